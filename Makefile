@@ -1,0 +1,27 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing.
+.PHONY: run test deps build build-sanitize format clean
+
+SAMPLES_DIR := build/default/samples
+
+run: deps build
+	cd $(SAMPLES_DIR) && ../qa98 $(ARGS)
+
+test: deps
+	cmake --preset default
+	cmake --build --preset default
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize -j2
+
+deps:
+	@scripts/install-deps.sh
+
+build:
+	cmake --preset default
+	cmake --build --preset default
+
+format:
+	find src tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

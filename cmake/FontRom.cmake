@@ -1,0 +1,15 @@
+# The font ROM is generated at build time from Debian's unifont (unifont_jp.hex) by a small
+# generator; the generated source is a build product, never committed.
+set(QA98_UNIFONT_JP "/usr/share/unifont/unifont_jp.hex" CACHE FILEPATH "unifont_jp.hex")
+set(QA98_UNIFONT "/usr/share/unifont/unifont.hex" CACHE FILEPATH "unifont.hex (fallback)")
+set(QA98_FONT_ROM_SOURCE "")
+if(EXISTS "${CMAKE_SOURCE_DIR}/tools/fontgen/main.cpp")
+  add_executable(qa98fontgen tools/fontgen/main.cpp)
+  set(QA98_FONT_ROM_SOURCE "${CMAKE_BINARY_DIR}/generated/font_rom_data.cpp")
+  add_custom_command(
+    OUTPUT "${QA98_FONT_ROM_SOURCE}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+    COMMAND qa98fontgen "${QA98_UNIFONT_JP}" "${QA98_UNIFONT}" "${QA98_FONT_ROM_SOURCE}"
+    DEPENDS qa98fontgen "${QA98_UNIFONT_JP}"
+    COMMENT "Generating the font ROM from unifont")
+endif()

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+#include "content/text_file.h"
+
+namespace qa98 {
+
+inline constexpr int kMaxCatalogueEntries = 150;
+inline constexpr int kCatalogueNameBytes = 13;
+inline constexpr int kMenuEntriesPerPage = 23;
+
+struct Catalogue {
+  char names[kMaxCatalogueEntries][kCatalogueNameBytes];
+  char titles[kMaxCatalogueEntries][kTitleBytes];
+  std::int16_t count;
+  std::int16_t pageCount;
+};
+
+extern Catalogue gCatalogue;
+
+// Finds, sorts and titles the qatxt.* files, sets the menu's LastMenuRow for page 1, then
+// loads the image data. A fatal stop on failure.
+void loadCatalogue();
+
+}  // namespace qa98

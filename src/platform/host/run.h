@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qa98 {
+
+// Takes the host options (those beginning with "--") out of the arguments, builds the
+// machine and the chosen host, runs the program and returns its exit status
+// (1 from the program, 2 for a bad host option, 0 for --help).
+int runFromCommandLine(int argc, char** argv);
+
+}  // namespace qa98
