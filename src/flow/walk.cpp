@@ -1,8 +1,89 @@
 #include "flow/walk.h"
 
+#include "content/line_table.h"
+#include "platform/services.h"
+#include "present/document_lines.h"
+#include "present/paging_keys.h"
+#include "present/stage.h"
+#include "present/typewriter.h"
+
 namespace qa98 {
 
-// FIXME: stub until the walk lands.
-void presentDocument() {}
+namespace {
+
+constexpr auto kConsole = ConsoleHandle::standardError;
+
+constexpr std::uint32_t kOpeningPause = 300000;
+constexpr std::uint32_t kAnswerStartPause = 300000;
+constexpr std::uint32_t kQuestionChangePause = 150000;
+constexpr std::uint32_t kLinePause = 30000;
+constexpr int kQuestionLines = 4;
+constexpr int kFirstAnswerPosition = 6;
+constexpr int kPausedAnswerLines = 7;  // the lines that fill the answer area
+
+void placeAt(int slot, std::int16_t pattern) {
+  blitPattern(gStageTable.slots[slot].planeOffset, pattern);
+}
+
+// The assistant turns to answer, then the presenter speaks.
+void startAnswer() {
+  placeAt(kAssistantSlot, kAssistantAnswering);
+  spinWait(kAnswerStartPause);
+  placeAt(kPresenterSlot, kPresenterSpeaking);
+}
+
+void changeQuestion() {
+  placeAt(kPresenterSlot, kPresenterIdle);
+  spinWait(kQuestionChangePause);
+  placeAt(kAssistantSlot, kAssistantIdle);
+}
+
+void typeQuestionGroup() {
+  for (int position = 0; position < kQuestionLines; ++position) {
+    typeLine(gLineTable.questionCursor, static_cast<std::int16_t>(position));
+    spinWait(kLinePause);
+    ++gLineTable.questionCursor;
+  }
+}
+
+void clearQuestionAndAnswerAreas() {
+  for (int row = 12; row <= 15; ++row) consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
+  for (int row = 18; row <= 24; ++row) consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
+}
+
+void typeDocument() {
+  LineTable& document = gLineTable;
+  spinWait(kOpeningPause);
+  typeQuestionGroup();
+  startAnswer();
+  int typedInBlock = 0;
+  while (document.answerCursor < document.lineCount) {
+    if (isEmptyLine(document.answerCursor)) {
+      changeQuestion();
+      clearQuestionAndAnswerAreas();
+      typeQuestionGroup();
+      typedInBlock = 0;
+      ++document.answerCursor;
+      startAnswer();
+    }
+    typeLine(document.answerCursor, static_cast<std::int16_t>(typedInBlock + kFirstAnswerPosition));
+    // Once the area is full the scroll paces the typing; those lines get no pause.
+    if (typedInBlock < kPausedAnswerLines) spinWait(kLinePause);
+    ++typedInBlock;
+    ++document.answerCursor;
+  }
+  placeAt(kPresenterSlot, kPresenterIdle);
+}
+
+}  // namespace
+
+void presentDocument() {
+  LineTable& document = gLineTable;
+  if (document.answerCursor < document.lineCount) typeDocument();
+  // The paging keys expect answerCursor on the lowest line on screen: the file's last line.
+  --document.answerCursor;
+  while (handlePagingKey(document.lineCount) != 0) {
+  }
+}
 
 }  // namespace qa98

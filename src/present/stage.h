@@ -18,10 +18,27 @@ struct StageTable {
 
 extern StageTable gStageTable;
 
+// The two animated places and the patterns they take in turn.
+inline constexpr int kPresenterSlot = 1;
+inline constexpr std::int16_t kPresenterIdle = 1;
+inline constexpr std::int16_t kPresenterSpeaking = 2;
+inline constexpr int kAssistantSlot = 18;
+inline constexpr std::int16_t kAssistantIdle = 19;
+inline constexpr std::int16_t kAssistantAnswering = 20;
+inline constexpr std::int16_t kAssistantWaveFirst = 21;
+inline constexpr std::int16_t kAssistantWaveSecond = 22;
+
+// Fills pattern, column and row of every slot; called once at start-up.
 void initStageTable();
+// Computes the plane offsets and draws every slot but slot 1, then the frame, on the drawing
+// page (page 1; page 0 stays shown).
 void drawStage();
+// Copies a pattern straight into the four planes of the drawing page, its top-left byte at
+// planeOffset: 1152 byte writes, no drawing call per pixel.
 void blitPattern(std::int16_t planeOffset, std::int16_t pattern);
+// Page 1 drawn and shown with the animated slots reset, the text cleared, the captions printed.
 void showStage();
+// Slot 18 waves: seven swaps between eight waits of 100000 counts.
 void playClosingAnimation();
 // A real 32-bit count that the compiler cannot remove, then the clock moves on by it.
 void spinWait(std::uint32_t count);

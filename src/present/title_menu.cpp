@@ -1,10 +1,148 @@
 #include "present/title_menu.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "content/catalogue.h"
+#include "content/image_data.h"
+#include "flow/program_exit.h"
+#include "platform/services.h"
+#include "present/keys.h"
+
 namespace qa98 {
 
-// FIXME: stub until the title menu lands.
 MenuState gMenu{};
-int runTitleMenu(std::int16_t) { return 0; }
-void drawMenuIcon(int, int, int) {}
+
+namespace {
+
+constexpr auto kConsole = ConsoleHandle::standardError;
+constexpr int kFirstEntryRow = 3;
+constexpr int kLastEntryRow = 25;
+constexpr int kIconColour = 1;
+constexpr int kEraseColour = 0;
+enum RectangleControl : int { kFilled = 3 };
+
+// The three coloured columns of an entry line: where each piece starts in the title slot
+// and how many bytes it may take. Bytes 73 to 79 are never shown.
+struct TitlePiece {
+  int start;
+  int length;
+};
+constexpr TitlePiece kTitlePieces[3] = {{0, 24}, {24, 39}, {63, 10}};
+
+// One piece of a title, cut at the title's end; a piece that starts past the end is empty.
+void cutPiece(const char (&title)[kTitleBytes], TitlePiece piece, char* out) {
+  const int titleLength = static_cast<int>(strnlen(title, kTitleBytes));
+  const int available = std::max(0, titleLength - piece.start);
+  const int length = std::min(piece.length, available);
+  if (length > 0) std::memcpy(out, title + piece.start, static_cast<std::size_t>(length));
+  out[length] = '\0';
+}
+
+int pageCount() {
+  return std::max<int>(1, gCatalogue.pageCount);
+}
+
+int lastRowOfPage(int page, int count) {
+  if (page == pageCount()) return count - (pageCount() - 1) * kMenuEntriesPerPage + 2;
+  return kLastEntryRow;
+}
+
+void drawEntries(int count) {
+  int entry = (gMenu.menuPage - 1) * kMenuEntriesPerPage;
+  for (int row = kFirstEntryRow; row <= kLastEntryRow && entry < count; ++row, ++entry) {
+    char first[25];
+    char second[40];
+    char third[11];
+    cutPiece(gCatalogue.titles[entry], kTitlePieces[0], first);
+    cutPiece(gCatalogue.titles[entry], kTitlePieces[1], second);
+    cutPiece(gCatalogue.titles[entry], kTitlePieces[2], third);
+    consoleWrite(kConsole, "\x1b[%d;4H\x1b[36m%s\x1b[m", row, first);
+    consoleWrite(kConsole, "\x1b[32m%s\x1b[m", second);
+    consoleWrite(kConsole, "\x1b[33m%s\x1b[m", third);
+  }
+}
+
+int iconTop() {
+  return (gMenu.menuRow - 1) * 16;
+}
+
+void showPlace() {
+  consoleWrite(kConsole, "\x1b[25;78H%d/%d", gMenu.menuPage, pageCount());
+  consoleWrite(kConsole, "\x1b[%d;1H", gMenu.menuRow);
+  drawMenuIcon(kIconColour, 0, iconTop());
+}
+
+void turnToPage(int page, int count) {
+  gMenu.menuPage = static_cast<std::int16_t>(page);
+  gMenu.lastMenuRow = static_cast<std::int16_t>(lastRowOfPage(page, count));
+  if (pageCount() != 1) {
+    consoleWrite(kConsole, "\x1b[3;1H\x1b[J");
+    drawEntries(count);
+  }
+}
+
+void moveDown(int count) {
+  drawMenuIcon(kEraseColour, 0, iconTop());
+  if (gMenu.menuRow < gMenu.lastMenuRow) {
+    ++gMenu.menuRow;
+  } else {
+    gMenu.menuRow = kFirstEntryRow;
+    turnToPage(gMenu.menuPage == pageCount() ? 1 : gMenu.menuPage + 1, count);
+  }
+  showPlace();
+}
+
+void moveUp(int count) {
+  drawMenuIcon(kEraseColour, 0, iconTop());
+  if (gMenu.menuRow > kFirstEntryRow) {
+    --gMenu.menuRow;
+  } else {
+    turnToPage(gMenu.menuPage == 1 ? pageCount() : gMenu.menuPage - 1, count);
+    gMenu.menuRow = gMenu.lastMenuRow;
+  }
+  showPlace();
+}
+
+void leaveOnEscape() {
+  if (readPort(kKeyboardDataPort) != kEscapeScanCode) {
+    consoleWrite(kConsole, "\a");
+    return;
+  }
+  restoreScreen();
+  throw ProgramExit{kExitCode};
+}
+
+}  // namespace
+
+int runTitleMenu(std::int16_t count) {
+  const int entries = std::clamp<int>(count, 0, kMaxCatalogueEntries);
+  clearScreen(4);
+  setDrawColour(7);
+  drawRectangle(kFilled, 24, 0, 607, 15);
+  consoleWrite(kConsole, "\x1b[1;4H\x1b[2K\x1b[34m%s\x1b[m", gCaptions.text[0]);
+  drawEntries(entries);
+  showPlace();
+  // Keys typed while the presentation ran, or before the menu was up, are not meant for it.
+  while (keyWaiting()) waitKey();
+  for (;;) {
+    switch (waitKey()) {
+      case kKeyReturn:
+        return (gMenu.menuPage - 1) * kMenuEntriesPerPage + gMenu.menuRow - kFirstEntryRow;
+      case kKeyDown:
+        moveDown(entries);
+        break;
+      case kKeyUp:
+        moveUp(entries);
+        break;
+      case kKeyEscape:
+        leaveOnEscape();
+        break;
+      default:
+        consoleWrite(kConsole, "\a");
+        break;
+    }
+  }
+}
 
 }  // namespace qa98
