@@ -1,10 +1,29 @@
 #include "content/image_data.h"
 
+#include "content/content_messages.h"
+#include "content/image_format.h"
+#include "flow/program_exit.h"
+#include "platform/services.h"
+
 namespace qa98 {
 
-// FIXME: stub until the image loader lands.
 Captions gCaptions{};
 PatternBank gPatternBank{};
-void loadImageData() {}
+
+void loadImageData() {
+  const int handle = openFile(kImageFileName);
+  if (handle < 0) fatalStop(kCannotOpenMessage, kImageFileName);
+  ImageDecoder decoder(gCaptions, gPatternBank);
+  // Bytes after the last pattern byte are not read.
+  while (!decoder.isComplete()) {
+    const int byte = readByte(handle);
+    if (byte < 0) break;
+    decoder.addByte(static_cast<std::uint8_t>(byte));
+  }
+  closeFile(handle);
+  // The file ended early: in the pattern data, in the bytes after a CR, or in a caption that
+  // never found its CR.
+  if (!decoder.isComplete()) fatalStop(kPatternLoadMessage, nullptr, ConsoleHandle::standardOutput);
+}
 
 }  // namespace qa98

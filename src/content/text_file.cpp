@@ -1,10 +1,68 @@
 #include "content/text_file.h"
 
+#include "content/content_messages.h"
+#include "content/data_keys.h"
+#include "content/text_format.h"
+#include "flow/program_exit.h"
+#include "platform/services.h"
+
 namespace qa98 {
 
-// FIXME: stub until the text file readers land.
 LineTable gLineTable{};
-void readTitleLine(const char*, char (&title)[kTitleBytes]) { title[0] = 0; }
-void readTextLines(const char*, LineTable& table) { table.lineCount = 0; }
+
+namespace {
+
+constexpr int kEndOfFile = -1;
+
+// Opens a text data file and checks its first byte; on failure a fatal stop, the bad-data
+// message on the given stream. Returns the open handle and the decoded first byte.
+struct OpenedText {
+  int handle;
+  std::uint8_t firstByte;
+};
+
+OpenedText openTextFile(const char* name, ConsoleHandle badDataStream) {
+  const int handle = openFile(name);
+  if (handle < 0) fatalStop(kCannotOpenMessage, name);
+  const int first = readByte(handle);
+  if (first == kEndOfFile ||
+      !isAcceptableFirstByte(decodeByte(static_cast<std::uint8_t>(first), kTextKey))) {
+    closeFile(handle);
+    fatalStop(kBadTextDataMessage, name, badDataStream);
+  }
+  return {handle, decodeByte(static_cast<std::uint8_t>(first), kTextKey)};
+}
+
+}  // namespace
+
+void readTitleLine(const char* name, char (&title)[kTitleBytes]) {
+  const OpenedText file = openTextFile(name, ConsoleHandle::standardOutput);
+  TitleCollector collector;
+  collector.addByte(file.firstByte);
+  // Read on to the LF whatever the title holds, keeping only what fits.
+  while (!collector.hasLineEnd()) {
+    const int byte = readByte(file.handle);
+    if (byte == kEndOfFile) break;
+    collector.addByte(decodeByte(static_cast<std::uint8_t>(byte), kTextKey));
+  }
+  closeFile(file.handle);
+  // A file without any LF has no title line.
+  if (!collector.hasLineEnd()) fatalStop(kBadTextDataMessage, name, ConsoleHandle::standardOutput);
+  collector.copyTitle(title);
+}
+
+void readTextLines(const char* name, LineTable& table) {
+  const OpenedText file = openTextFile(name, ConsoleHandle::standardError);
+  LineSplitter splitter(table);
+  splitter.addByte(file.firstByte);
+  // Past the 150th line nothing more is kept, so the rest of the file is not read.
+  while (!splitter.isFull()) {
+    const int byte = readByte(file.handle);
+    if (byte == kEndOfFile) break;
+    splitter.addByte(decodeByte(static_cast<std::uint8_t>(byte), kTextKey));
+  }
+  closeFile(file.handle);
+  if (table.lineCount == 0) fatalStop(kBadTextDataMessage, name, ConsoleHandle::standardError);
+}
 
 }  // namespace qa98
