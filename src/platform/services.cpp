@@ -3,22 +3,43 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/machine_binding.h"
+#include "platform/pc98/machine.h"
+
 namespace qa98 {
 
-// FIXME: stubs until the emulated machine lands.
-void setVideoMode(int) {}
-void showTextCursor(int) {}
-void setDrawPage(int) {}
-void setShownPage(int) {}
-void setDrawColour(int) {}
-void setPixel(int, int) {}
-void drawRectangle(int, int, int, int, int) {}
-void clearScreen(int) {}
-PlaneMemory drawPagePlanes() {
-  static std::uint8_t planes[4][kPlaneBytes];
-  return {{planes[0], planes[1], planes[2], planes[3]}};
+void setVideoMode(int mode) {
+  boundMachine().setVideoMode(mode);
 }
-void consoleWriteBytes(ConsoleHandle, std::string_view) {}
+void showTextCursor(int visible) {
+  boundMachine().showTextCursor(visible);
+}
+void setDrawPage(int page) {
+  boundMachine().setDrawPage(page);
+}
+void setShownPage(int page) {
+  boundMachine().setShownPage(page);
+}
+void setDrawColour(int colour) {
+  boundMachine().setDrawColour(colour);
+}
+void setPixel(int x, int y) {
+  boundMachine().setPixel(x, y);
+}
+void drawRectangle(int control, int x1, int y1, int x2, int y2) {
+  boundMachine().drawRectangle(control, x1, y1, x2, y2);
+}
+void clearScreen(int what) {
+  boundMachine().clearScreen(what);
+}
+PlaneMemory drawPagePlanes() {
+  return boundMachine().drawPagePlanes();
+}
+
+void consoleWriteBytes(ConsoleHandle handle, std::string_view bytes) {
+  boundMachine().consoleWriteBytes(handle, bytes);
+}
+
 void consoleWrite(ConsoleHandle handle, const char* format, ...) {
   char buffer[1024];
   va_list arguments;
@@ -29,16 +50,39 @@ void consoleWrite(ConsoleHandle handle, const char* format, ...) {
   if (length >= static_cast<int>(sizeof buffer)) length = sizeof buffer - 1;
   consoleWriteBytes(handle, std::string_view(buffer, static_cast<std::size_t>(length)));
 }
-int waitKey() { return 0x1b; }
-int keyWaiting() { return 0; }
-std::uint8_t readPort(std::uint16_t) { return 0; }
-void writePort(std::uint16_t, std::uint8_t) {}
-void installBreakHandler(BreakHandler) {}
-void advanceClock(std::uint32_t) {}
-int findFirstFile(const char*, int, FindRecord&) { return kDosNoMoreFiles; }
-int findNextFile(FindRecord&) { return kDosNoMoreFiles; }
-int openFile(const char*) { return -1; }
-int readByte(int) { return -1; }
-void closeFile(int) {}
+
+int waitKey() {
+  return boundMachine().waitKey();
+}
+int keyWaiting() {
+  return boundMachine().keyWaiting();
+}
+std::uint8_t readPort(std::uint16_t port) {
+  return boundMachine().readPort(port);
+}
+void writePort(std::uint16_t port, std::uint8_t value) {
+  boundMachine().writePort(port, value);
+}
+void installBreakHandler(BreakHandler handler) {
+  boundMachine().installBreakHandler(handler);
+}
+void advanceClock(std::uint32_t counts) {
+  boundMachine().advanceClock(counts);
+}
+int findFirstFile(const char* pattern, int attributes, FindRecord& record) {
+  return boundMachine().findFirstFile(pattern, attributes, record);
+}
+int findNextFile(FindRecord& record) {
+  return boundMachine().findNextFile(record);
+}
+int openFile(const char* name) {
+  return boundMachine().openFile(name);
+}
+int readByte(int handle) {
+  return boundMachine().readByte(handle);
+}
+void closeFile(int handle) {
+  boundMachine().closeFile(handle);
+}
 
 }  // namespace qa98

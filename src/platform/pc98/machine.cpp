@@ -1,0 +1,188 @@
+#include "platform/pc98/machine.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/host/host.h"
+#include "platform/pc98/trace_format.h"
+
+namespace qa98::pc98 {
+
+namespace {
+
+constexpr std::uint16_t kKeyboardDataPort = 0x41;
+constexpr std::uint16_t kSystemPortControl = 0x37;
+constexpr std::uint8_t kBuzzerOn = 6;   // clear port C bit 3
+constexpr std::uint8_t kBuzzerOff = 7;  // set port C bit 3
+constexpr std::uint8_t kUnconnectedPort = 0xff;
+// Events a host never collects are not kept for ever.
+constexpr std::size_t kMaxKeptEvents = 1 << 16;
+
+template <typename Event>
+void keepBounded(std::vector<Event>& events) {
+  if (events.size() >= kMaxKeptEvents) {
+    events.erase(events.begin(), events.begin() + kMaxKeptEvents / 2);
+  }
+}
+
+}  // namespace
+
+Machine::Machine() = default;
+Machine::~Machine() = default;
+
+// ---- Keyboard and break -------------------------------------------------------------------
+
+void Machine::typeKey(std::uint8_t code, std::uint8_t scanCode) {
+  if (keys_.type(code, scanCode) == TypeResult::droppedQueueFull) recordBell();
+}
+
+void Machine::typeBreak() {
+  keys_.typeBreak();
+}
+
+void Machine::takeBreak() {
+  trace("break taken");
+  if (breakHandler_ != nullptr && !inBreakHandler_) {
+    inBreakHandler_ = true;
+    struct Leave {
+      bool& flag;
+      ~Leave() { flag = false; }
+    } leave{inBreakHandler_};
+    breakHandler_();
+  }
+  throw ProgramTerminated{};
+}
+
+void Machine::takeBreakIfNext() {
+  if (inBreakHandler_ || keys_.isEmpty() || keys_.front().kind != KeyKind::consoleBreak) return;
+  keys_.take();
+  takeBreak();
+}
+
+int Machine::waitKey() {
+  beginService();
+  if (keys_.isEmpty() && host_ != nullptr) host_->waitForKey(*this);
+  const std::optional<TypedKey> key = keys_.take();
+  if (!key || key->kind == KeyKind::consoleBreak) {
+    trace("waitKey -> break");
+    takeBreak();
+  }
+  trace(formatTraceText("waitKey -> %d", key->code));
+  return key->code;
+}
+
+int Machine::keyWaiting() {
+  beginService();
+  const int waiting = keys_.isEmpty() ? 0 : 0xff;
+  trace(formatTraceText("keyWaiting -> %d", waiting));
+  return waiting;
+}
+
+void Machine::installBreakHandler(BreakHandler handler) {
+  beginService();
+  trace("installBreakHandler");
+  breakHandler_ = handler;
+}
+
+// ---- Ports, buzzer, clock -----------------------------------------------------------------
+
+std::uint8_t Machine::readPort(std::uint16_t port) {
+  beginService();
+  const std::uint8_t value = port == kKeyboardDataPort ? keys_.lastScanCode() : kUnconnectedPort;
+  trace(formatTraceText("readPort 0x%02x -> 0x%02x", port, value));
+  return value;
+}
+
+void Machine::writePort(std::uint16_t port, std::uint8_t value) {
+  beginService();
+  trace(formatTraceText("writePort 0x%02x 0x%02x", port, value));
+  spendNanoseconds(kPortWriteNanoseconds);
+  if (port == kSystemPortControl && (value == kBuzzerOn || value == kBuzzerOff)) {
+    const BuzzerState state = value == kBuzzerOn ? BuzzerState::sounding : BuzzerState::silent;
+    if (state != buzzer_) {
+      buzzer_ = state;
+      keepBounded(buzzerEdges_);
+      buzzerEdges_.push_back({nanoseconds_, state});
+    }
+  }
+  timeAdvanced();
+}
+
+void Machine::advanceClock(std::uint32_t counts) {
+  beginService();
+  trace(formatTraceText("wait %u", static_cast<unsigned>(counts)));
+  counts_ += counts;
+  const double exact = counts * countNanoseconds_ + fractionalNanoseconds_;
+  const double whole = std::floor(exact);
+  fractionalNanoseconds_ = exact - whole;
+  spendNanoseconds(static_cast<std::uint64_t>(whole));
+  timeAdvanced();
+}
+
+void Machine::spendNanoseconds(std::uint64_t nanoseconds) {
+  nanoseconds_ += nanoseconds;
+}
+
+void Machine::timeAdvanced() {
+  if (host_ != nullptr) host_->onTimeAdvanced(*this);
+}
+
+void Machine::screenChanged() {
+  ++generation_;
+}
+
+void Machine::recordBell() {
+  keepBounded(bells_);
+  bells_.push_back({nanoseconds_});
+}
+
+std::vector<BuzzerEdge> Machine::takeBuzzerEdges() {
+  return std::exchange(buzzerEdges_, {});
+}
+std::vector<BellEvent> Machine::takeBells() {
+  return std::exchange(bells_, {});
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+int Machine::findFirstFile(const char* pattern, int attributes, FindRecord& record) {
+  beginService();
+  const int result = fileSearch_.findFirst(pattern, attributes, record);
+  trace(formatTraceText("findFirstFile ") + quoteTraceBytes(pattern != nullptr ? pattern : "") +
+        formatTraceText(" %d -> %d", attributes, result) + foundNameSuffix(result, record));
+  return result;
+}
+
+int Machine::findNextFile(FindRecord& record) {
+  beginService();
+  const int result = fileSearch_.findNext(record);
+  trace(formatTraceText("findNextFile -> %d", result) + foundNameSuffix(result, record));
+  return result;
+}
+
+int Machine::openFile(const char* name) {
+  beginService();
+  const int handle = files_.open(name);
+  trace("openFile " + quoteTraceBytes(name != nullptr ? name : "") +
+        formatTraceText(" -> %d", handle));
+  return handle;
+}
+
+int Machine::readByte(int handle) {
+  if (readRun_.handle != handle) beginService();
+  const int byte = files_.readByte(handle);
+  if (traceSink_ != nullptr) {
+    readRun_.handle = handle;
+    ++readRun_.count;
+    if (byte < 0) readRun_.reachedEnd = true;
+  }
+  return byte;
+}
+
+void Machine::closeFile(int handle) {
+  beginService();
+  trace(formatTraceText("closeFile %d", handle));
+  files_.close(handle);
+}
+
+}  // namespace qa98::pc98

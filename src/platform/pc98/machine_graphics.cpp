@@ -1,0 +1,126 @@
+#include "platform/pc98/machine.h"
+#include "platform/pc98/trace_format.h"
+
+namespace qa98::pc98 {
+
+namespace {
+constexpr int kSixteenColourMode = 85;
+constexpr int kTextDefaultMode = -1;
+constexpr int kClearPageAndText = 0;
+constexpr int kClearTextOnly = 4;
+constexpr int kOutlineControl = 2;
+constexpr int kFilledControl = 3;
+}  // namespace
+
+void Machine::pageRewritten(int page) {
+  if (page != planesPage_) return;
+  if (traceShadow_) *traceShadow_ = graphics_.page(page);
+  if (displayShadow_) *displayShadow_ = graphics_.page(page);
+}
+
+void Machine::setVideoMode(int mode) {
+  beginService();
+  trace(formatTraceText("setVideoMode %d", mode));
+  if (mode == kSixteenColourMode) {
+    graphics_.setPalette(GraphicsScreen::sixteenColourPalette());
+    graphics_.setDisplayOn(true);
+    graphics_.setDrawPage(0);
+    graphics_.setShownPage(0);
+    graphics_.clearPage(0);
+    pageRewritten(0);
+    text_.clearAll();
+    if (firstSixteenColourMode_) {
+      firstSixteenColourMode_ = false;
+      // Function-key row off, 25 lines: the graphics library sends these once.
+      for (char byte : std::string_view("\x1b[>1h\x1b[>3l")) {
+        console_.put(static_cast<std::uint8_t>(byte));
+      }
+    }
+  } else if (mode == kTextDefaultMode) {
+    graphics_.setDisplayOn(false);
+    graphics_.setPalette(GraphicsScreen::eightColourPalette());
+    text_.setTwentyLineMode(false);
+    text_.setAttribute(kAttributeWhite);
+    text_.clearAll();
+    text_.setCursorVisible(true);
+    console_.reset();
+  }
+  screenChanged();
+  timeAdvanced();
+}
+
+void Machine::showTextCursor(int visible) {
+  beginService();
+  trace(formatTraceText("showTextCursor %d", visible));
+  text_.setCursorVisible(visible != 0);
+  screenChanged();
+}
+
+void Machine::setDrawPage(int page) {
+  beginService();
+  trace(formatTraceText("setDrawPage %d", page));
+  graphics_.setDrawPage(page);
+}
+
+void Machine::setShownPage(int page) {
+  beginService();
+  trace(formatTraceText("setShownPage %d", page));
+  graphics_.setShownPage(page);
+  screenChanged();
+  timeAdvanced();
+}
+
+void Machine::setDrawColour(int colour) {
+  beginService();
+  trace(formatTraceText("setDrawColour %d", colour));
+  graphics_.setDrawColour(colour);
+}
+
+void Machine::setPixel(int x, int y) {
+  beginService();
+  trace(formatTraceText("setPixel %d %d", x, y));
+  graphics_.setPixel(x, y);
+  pageRewritten(graphics_.drawPage());
+  if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
+}
+
+void Machine::drawRectangle(int control, int x1, int y1, int x2, int y2) {
+  beginService();
+  trace(formatTraceText("drawRectangle %d %d %d %d %d", control, x1, y1, x2, y2));
+  // Other controls draw nothing.
+  if (control != kOutlineControl && control != kFilledControl) return;
+  graphics_.drawRectangle(
+      control == kFilledControl ? RectangleStyle::filled : RectangleStyle::outline, x1, y1, x2, y2);
+  pageRewritten(graphics_.drawPage());
+  if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
+  timeAdvanced();
+}
+
+void Machine::clearScreen(int what) {
+  beginService();
+  trace(formatTraceText("clearScreen %d", what));
+  if (what == kClearPageAndText) {
+    graphics_.clearPage(graphics_.drawPage());
+    pageRewritten(graphics_.drawPage());
+    text_.clearAll();
+  } else if (what == kClearTextOnly) {
+    text_.clearAll();
+  } else {
+    return;
+  }
+  screenChanged();
+  timeAdvanced();
+}
+
+PlaneMemory Machine::drawPagePlanes() {
+  beginService();
+  const int page = graphics_.drawPage();
+  trace(formatTraceText("drawPagePlanes -> page %d", page));
+  planesPage_ = page;
+  if (traceSink_ != nullptr) traceShadow_ = std::make_unique<Page>(graphics_.page(page));
+  displayShadow_.reset();
+  Page& planes = graphics_.page(page);
+  return {{planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()}};
+}
+
+}  // namespace qa98::pc98

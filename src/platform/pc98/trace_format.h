@@ -1,0 +1,20 @@
+#pragma once
+// Text of the machine's trace lines.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace qa98::pc98 {
+
+std::string formatTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Seconds of virtual time with microseconds: "12.345678".
+std::string formatTraceTime(std::uint64_t nanoseconds);
+// In double quotes; bytes outside printable ASCII, '"' and '\' as \xNN.
+std::string quoteTraceBytes(std::string_view bytes);
+// ` "NAME"` after a successful search, else nothing.
+std::string foundNameSuffix(int result, const FindRecord& record);
+
+}  // namespace qa98::pc98
