@@ -1,0 +1,64 @@
+#include "platform/host/headless/headless_host.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/headless/snapshot_writer.h"
+#include "platform/pc98/machine.h"
+
+namespace qa98 {
+
+namespace {
+
+Pacing pacingFor(const HostOptions& options) {
+  // Headless runs are for tests and automation: they only wait for real time when a speed
+  // is asked for explicitly.
+  return options.speed.has_value() && !options.turbo ? Pacing::realTime : Pacing::turbo;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots)
+    : script_(std::move(script)), pacing_(pacing), snapshots_(snapshots) {}
+
+HeadlessHost::HeadlessHost(const HostContext& context)
+    : HeadlessHost(context.options.keys.value_or(KeyScript{}), pacingFor(context.options),
+                   context.snapshots) {}
+
+void HeadlessHost::takeSnapshot(pc98::Machine& machine) {
+  if (snapshots_ == nullptr) return;
+  std::string error;
+  if (!snapshots_->write(machine, error) && !snapshotFailureReported_) {
+    // The run goes on: what the program does must not depend on the disk of the observer.
+    std::fprintf(stderr, "qa98: %s\n", error.c_str());
+    snapshotFailureReported_ = true;
+  }
+}
+
+void HeadlessHost::waitForKey(pc98::Machine& machine) {
+  takeSnapshot(machine);
+  if (nextGroup_ >= script_.groups.size()) {
+    machine.traceHostEvent("break");
+    machine.typeBreak();
+    return;
+  }
+  for (const ScriptedKey& key : script_.groups[nextGroup_]) {
+    machine.traceHostEvent("key " + key.token);
+    if (key.kind == ScriptedKeyKind::consoleBreak) {
+      machine.typeBreak();
+    } else {
+      machine.typeKey(key.code, key.scanCode);
+    }
+  }
+  ++nextGroup_;
+  pacer_.restart();
+}
+
+void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
+  // Nobody listens to the buzzer here; its record must not grow for the whole run.
+  machine.takeBuzzerEdges();
+  machine.takeBells();
+  if (pacing_ == Pacing::realTime) pacer_.keepPace(machine.virtualNanoseconds());
+}
+
+}  // namespace qa98

@@ -1,0 +1,40 @@
+#pragma once
+// The host without a screen or keyboard, for tests and automation: the keys come from the
+// --keys script, the screens go to --snapshot-dir, and virtual time runs free of real time
+// unless --speed asks for a pace. When the script is used up and the program waits for a key,
+// the run ends as a console break.
+
+#include <cstddef>
+
+#include "platform/host/headless/key_script.h"
+#include "platform/host/host.h"
+#include "platform/host/host_context.h"
+#include "platform/host/real_time_pacer.h"
+
+namespace qa98 {
+
+enum class Pacing { turbo, realTime };
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots);
+  explicit HeadlessHost(const HostContext& context);
+
+  void waitForKey(pc98::Machine& machine) override;
+  void onTimeAdvanced(pc98::Machine& machine) override;
+
+  // How many groups of the script have been typed.
+  std::size_t typedGroups() const { return nextGroup_; }
+
+ private:
+  void takeSnapshot(pc98::Machine& machine);
+
+  KeyScript script_;
+  std::size_t nextGroup_ = 0;
+  Pacing pacing_;
+  RealTimePacer pacer_;
+  SnapshotWriter* snapshots_;
+  bool snapshotFailureReported_ = false;
+};
+
+}  // namespace qa98

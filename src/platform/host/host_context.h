@@ -1,0 +1,30 @@
+#pragma once
+// What every host is given when it is made: the host options and the writers that the
+// automation options asked for.
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/host/options.h"
+
+namespace qa98 {
+
+class SnapshotWriter;
+class TraceWriter;
+
+struct HostContext {
+  const HostOptions& options;
+  // Null unless --snapshot-dir was given; a host calls it each time the program waits in
+  // waitKey with an empty type-ahead queue, before it types the next key.
+  SnapshotWriter* snapshots = nullptr;
+  // Null unless --trace was given; the machine already reports to it, a host adds its events
+  // through Machine::traceHostEvent.
+  TraceWriter* trace = nullptr;
+};
+
+// Makes the window host. Returns null with a one-line reason in `error` when no window can be
+// opened (no display, say); the caller then falls back or reports the reason.
+using WindowHostFactory = std::unique_ptr<Host> (*)(const HostContext& context, std::string& error);
+
+}  // namespace qa98
