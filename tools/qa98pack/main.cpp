@@ -1,3 +1,5 @@
 #include "qa98pack/cli.h"
 
-int main(int argc, char** argv) { return qa98::pack::runPackCommand(argc, argv); }
+int main(int argc, char** argv) {
+  return qa98::pack::runPackCommand(argc, argv);
+}

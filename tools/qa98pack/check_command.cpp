@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "content/catalogue.h"
+#include "qa98pack/argument_parser.h"
+#include "qa98pack/commands.h"
+#include "qa98pack/data_check.h"
+#include "qa98pack/file_io.h"
+
+namespace qa98::pack {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// What DOS's file search can give back: a base of 1 to 8 and an extension of at most 3
+// characters of the ones a DOS name may hold.
+bool fitsEightDotThree(std::string_view name) {
+  const auto dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (extension.find('.') != std::string_view::npos) return false;
+  const auto allowed = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+  };
+  return std::all_of(base.begin(), base.end(), allowed) &&
+         std::all_of(extension.begin(), extension.end(), allowed);
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+int runCheckCommand(const Arguments& arguments) {
+  std::string problem;
+  const auto parsed = parseArguments(arguments, {}, {}, problem);
+  if (!parsed) return reportBadArguments("check", problem);
+  if (parsed->positional.size() > 1) return reportBadArguments("check", "give one directory");
+  const std::filesystem::path directory = parsed->positional.empty() ? "." : parsed->positional[0];
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    return reportBadArguments("check", directory.string() + " is not a directory");
+  }
+  const auto shown = [&directory](const std::string& name) {
+    return (directory / name).lexically_normal().string();
+  };
+
+  std::vector<std::string> textFiles;
+  std::string imageFile;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    const std::string lower = lowerCase(name);
+    if (lower == "qaimg.dat") imageFile = name;
+    if (lower.starts_with("qatxt.")) textFiles.push_back(name);
+  }
+  std::sort(textFiles.begin(), textFiles.end());
+
+  Diagnostics problems;
+  if (textFiles.empty()) {
+    problems.push_back({directory.string(), 0, "no qatxt.* file: the reader stops at once"});
+  }
+  if (static_cast<int>(textFiles.size()) > kMaxCatalogueEntries) {
+    problems.push_back({directory.string(), 0,
+                        std::to_string(textFiles.size()) + " text data files: the reader lists " +
+                            std::to_string(kMaxCatalogueEntries) + " of them"});
+  }
+  for (const std::string& name : textFiles) {
+    if (!fitsEightDotThree(name)) {
+      problems.push_back({shown(name), 0, "the name does not fit 8.3: the reader never finds it"});
+      continue;
+    }
+    const auto stored = readFileBytes(directory / name);
+    if (!stored) {
+      problems.push_back({shown(name), 0, "cannot read the file"});
+      continue;
+    }
+    const Diagnostics found = checkTextFile(bytesOf(*stored), shown(name));
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  if (imageFile.empty()) {
+    problems.push_back({shown("qaimg.dat"), 0, "missing: the reader stops at start-up"});
+  } else if (const auto stored = readFileBytes(directory / imageFile)) {
+    const Diagnostics found = checkImageFile(bytesOf(*stored), shown(imageFile));
+    problems.insert(problems.end(), found.begin(), found.end());
+  } else {
+    problems.push_back({shown(imageFile), 0, "cannot read the file"});
+  }
+  printDiagnostics(problems);
+  return problems.empty() ? kDone : kProblemsFound;
+}
+
+}  // namespace qa98::pack

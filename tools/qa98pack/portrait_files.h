@@ -1,0 +1,41 @@
+#pragma once
+// Portraits on disk: 48 × 48 PNG files in the 16 colours of the graphics palette, and text
+// grids with one character per palette index.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "content/image_format.h"
+#include "qa98pack/diagnostics.h"
+
+namespace qa98::pack {
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+// The palette of the 16-colour mode, levels 0..15 shown as level × 17.
+const std::array<Rgb, kColourCount>& paletteColours();
+
+// The grid characters for palette indexes 0..15: "." black, lower case the bright colours,
+// upper case the dark ones, "k" grey and "s" silver.
+inline constexpr std::string_view kGridCharacters = ".bgcrmywkBGCRMYs";
+
+enum class ColourMatching { exact, nearest };
+
+// Reads a PNG of 48 × 48 pixels; a pixel outside the palette is a problem naming the pixel,
+// unless `matching` maps it to the nearest palette colour.
+std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
+                                              ColourMatching matching, Diagnostics& problems);
+bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels);
+
+// A grid of 48 lines of 48 characters (lines beginning with "#" are comments).
+std::optional<PortraitPixels> parsePortraitGrid(std::string_view text, const std::string& fileName,
+                                                Diagnostics& problems);
+std::string writePortraitGrid(const PortraitPixels& pixels);
+
+}  // namespace qa98::pack

@@ -1,0 +1,44 @@
+#pragma once
+// The readable source of one Q&A set (UTF-8) and its translation into the lines of a text data
+// file (Shift-JIS), and back. docs/authoring.md describes the format:
+//
+//   title:    ＱＡ入門          the three columns of the title menu, each filled up with
+//   subtitle: はじめての一歩    spaces to its width (24, 39 and 10 bytes); `hidden:` adds up
+//   note:     No.1              to 6 bytes never shown; `raw-title:` gives the line as is
+//
+//   [question]                  one to four rows; an empty line is a blank row
+//   ...
+//   [answer]                    one or more lines; the empty lines between answers are added
+//   ...
+//
+// A line beginning with "#" is a comment; a line beginning with "\" is text whatever follows
+// (the "\" is dropped), for text that would otherwise read as markup.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qa98pack/diagnostics.h"
+
+namespace qa98::pack {
+
+// Title columns: first byte and width.
+struct TitleColumn {
+  int first;
+  int width;
+};
+inline constexpr TitleColumn kTitleColumns[] = {{0, 24}, {24, 39}, {63, 10}, {73, 6}};
+
+// The lines of a text data file (Shift-JIS, title first) for a source, or nothing with every
+// problem found, each placed at its line of the source.
+std::optional<std::vector<std::string>> compileSetSource(std::string_view source,
+                                                         const std::string& fileName,
+                                                         Diagnostics& problems);
+
+// A source for the lines of a well-formed text data file, such that compiling it gives the
+// same lines; nothing, with the problems, when a line is not Shift-JIS text.
+std::optional<std::string> writeSetSource(const std::vector<std::string>& lines,
+                                          const std::string& fileName, Diagnostics& problems);
+
+}  // namespace qa98::pack
