@@ -10,6 +10,7 @@
 
 namespace qa98 {
 
+class BuzzerRecording;
 class SnapshotWriter;
 class TraceWriter;
 
@@ -21,6 +22,9 @@ struct HostContext {
   // Null unless --trace was given; the machine already reports to it, a host adds its events
   // through Machine::traceHostEvent.
   TraceWriter* trace = nullptr;
+  // Null unless --wav was given; a host feeds it the buzzer's events (recordFrom) instead of
+  // dropping them.
+  BuzzerRecording* recording = nullptr;
 };
 
 // Makes the window host. Returns null with a one-line reason in `error` when no window can be

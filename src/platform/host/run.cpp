@@ -9,6 +9,7 @@
 
 #include "flow/program.h"
 #include "flow/program_exit.h"
+#include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/fatal_message.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/snapshot_writer.h"
@@ -106,18 +107,28 @@ int runFromCommandLine(int argc, char** argv, WindowHostFactory windowFactory) {
     if (!trace) return reportBadOption(error);
   }
 
+  std::unique_ptr<BuzzerRecording> recording;
+  if (!options.wavPath.empty()) {
+    recording = std::make_unique<BuzzerRecording>();
+    if (!recording->open(options.wavPath, error)) return reportBadOption(error);
+  }
+
   pc98::Machine machine;
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
   if (trace) machine.setTraceSink(trace.get());
 
-  const HostContext context{options, snapshots.get(), trace.get()};
+  const HostContext context{options, snapshots.get(), trace.get(), recording.get()};
   std::unique_ptr<Host> host = makeHost(context, windowFactory, error);
   if (!host) return reportBadOption(error);
 
   const int status = runOnMachine(machine, *host, line.programArguments);
   host.reset();  // a terminal or window goes back to how it was before the message below
   machine.setTraceSink(nullptr);
+  if (recording) {
+    recording->recordFrom(machine);  // the buzzer's last events, up to the end
+    recording->flush();
+  }
   if (trace) {
     trace->flush();
     if (!trace->isIntact())

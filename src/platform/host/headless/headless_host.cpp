@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/headless/snapshot_writer.h"
 #include "platform/pc98/machine.h"
 
@@ -18,12 +19,13 @@ Pacing pacingFor(const HostOptions& options) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots)
-    : script_(std::move(script)), pacing_(pacing), snapshots_(snapshots) {}
+HeadlessHost::HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots,
+                           BuzzerRecording* recording)
+    : script_(std::move(script)), pacing_(pacing), snapshots_(snapshots), recording_(recording) {}
 
 HeadlessHost::HeadlessHost(const HostContext& context)
     : HeadlessHost(context.options.keys.value_or(KeyScript{}), pacingFor(context.options),
-                   context.snapshots) {}
+                   context.snapshots, context.recording) {}
 
 void HeadlessHost::takeSnapshot(pc98::Machine& machine) {
   if (snapshots_ == nullptr) return;
@@ -55,9 +57,13 @@ void HeadlessHost::waitForKey(pc98::Machine& machine) {
 }
 
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
-  // Nobody listens to the buzzer here; its record must not grow for the whole run.
-  machine.takeBuzzerEdges();
-  machine.takeBells();
+  if (recording_ != nullptr) {
+    recording_->recordFrom(machine);
+  } else {
+    // Nobody listens to the buzzer here; its record must not grow for the whole run.
+    machine.takeBuzzerEdges();
+    machine.takeBells();
+  }
   if (pacing_ == Pacing::realTime) pacer_.keepPace(machine.virtualNanoseconds());
 }
 

@@ -17,7 +17,8 @@ enum class Pacing { turbo, realTime };
 
 class HeadlessHost final : public Host {
  public:
-  HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots);
+  HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots,
+               BuzzerRecording* recording = nullptr);
   explicit HeadlessHost(const HostContext& context);
 
   void waitForKey(pc98::Machine& machine) override;
@@ -34,6 +35,7 @@ class HeadlessHost final : public Host {
   Pacing pacing_;
   RealTimePacer pacer_;
   SnapshotWriter* snapshots_;
+  BuzzerRecording* recording_ = nullptr;
   bool snapshotFailureReported_ = false;
 };
 

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow/machine_fixture.h"
+#include "flow/program_exit.h"
+#include "platform/host/headless/snapshot_writer.h"
+#include "platform/pc98/text_snapshot.h"
+#include "support/test_support.h"
+
+namespace {
+
+using qa98::test::appearInOrder;
+using qa98::test::kRestoreSequence;
+
+class ProgramExitTest : public qa98::test::MachineTest {};
+
+TEST_F(ProgramExitTest, RestoreScreenRunsItsStepsInOrderAndNothingElse) {
+  qa98::restoreScreen();
+  EXPECT_EQ(trace_.lines, kRestoreSequence);
+}
+
+TEST_F(ProgramExitTest, RestoreScreenLeavesTextModeWithClearedScreenAndCursor) {
+  qa98::setVideoMode(85);
+  qa98::consoleWrite(qa98::ConsoleHandle::standardError, "\x1b[5;5Hleft over");
+  qa98::restoreScreen();
+  EXPECT_EQ(qa98::pc98::textSnapshotRows(machine_.textScreen()), std::string(25, '\n'));
+  EXPECT_TRUE(machine_.isCursorVisible());
+  EXPECT_FALSE(machine_.isGraphicsDisplayOn());
+  EXPECT_EQ(machine_.pixel(0, 10, 10), 0);
+}
+
+TEST_F(ProgramExitTest, FatalStopShowsMessageUntilOneKeyThenRestoresAndEnds) {
+  qa98::test::TemporaryDirectory directory;
+  std::string error;
+  const auto snapshots = qa98::SnapshotWriter::open(directory.path(), error);
+  ASSERT_TRUE(snapshots) << error;
+  qa98::setVideoMode(85);
+  useKeys("x", snapshots.get());
+  // "\n\aテキストデータが異常です．(%s)"
+  const char* message =
+      "\n\a\x83\x65\x83\x4c\x83\x58\x83\x67\x83\x66\x81\x5b\x83\x5e\x82\xaa\x88\xd9\x8f\xed\x82\xc5"
+      "\x82\xb7\x81\x44(%s)";
+  try {
+    qa98::fatalStop(message, "QATXT.7");
+    FAIL() << "fatalStop returned";
+  } catch (const qa98::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 1);
+  }
+  std::vector<std::string> expected = {
+      R"x(write 2 "\x0a\x07\x83e\x83L\x83X\x83g\x83f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81D(QATXT.7)")x",
+      "key x", "waitKey -> 120"};
+  expected.insert(expected.end(), kRestoreSequence.begin(), kRestoreSequence.end());
+  EXPECT_TRUE(appearInOrder(trace_.lines, expected));
+  EXPECT_EQ(qa98::lastFatalMessage(), std::string(message, 28) + "(QATXT.7)");
+  // The snapshot taken while fatalStop waited for its key: the message in UTF-8 on row 2.
+  EXPECT_EQ(qa98::test::readWholeFile(directory.path() / "0001.txt"),
+            "\n"
+            // テキストデータが異常です．
+            "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf"
+            "\xe3\x81\x8c\xe7\x95\xb0\xe5\xb8\xb8\xe3\x81\xa7\xe3\x81\x99\xef\xbc\x8e"
+            "(QATXT.7)\n" +
+                std::string(23, '\n') + "cursor 2 36\n");
+}
+
+TEST_F(ProgramExitTest, FatalStopKeepsTheCallersHandleAndWaitsForExactlyOneKey) {
+  useKeys("a+b");
+  EXPECT_THROW(qa98::fatalStop("\n\aplain", nullptr, qa98::ConsoleHandle::standardOutput),
+               qa98::ProgramExit);
+  EXPECT_TRUE(appearInOrder(trace_.lines, {R"(write 1 "\x0a\x07plain")", "waitKey -> 97"}));
+  EXPECT_EQ(qa98::test::findLine(trace_.lines, "waitKey -> 98"), -1);
+  EXPECT_EQ(qa98::lastFatalMessage(), "\n\aplain");
+}
+
+TEST_F(ProgramExitTest, OnBreakRestoresWithoutMessageOrKey) {
+  EXPECT_THROW(qa98::onBreak(), qa98::ProgramExit);
+  EXPECT_EQ(trace_.lines, kRestoreSequence);
+}
+
+TEST_F(ProgramExitTest, BreakWhileFatalStopWaitsRestoresOnceAndEnds) {
+  useKeys("ctrl-c");
+  qa98::installBreakHandler(qa98::onBreak);
+  EXPECT_THROW(qa98::fatalStop("\n\aoops", nullptr), qa98::ProgramExit);
+  std::vector<std::string> afterKey(
+      trace_.lines.begin() + qa98::test::findLine(trace_.lines, "key ctrl-c"), trace_.lines.end());
+  EXPECT_EQ(std::count(afterKey.begin(), afterKey.end(), "setVideoMode -1"), 1);
+  EXPECT_TRUE(appearInOrder(afterKey, kRestoreSequence));
+}
+
+}  // namespace
