@@ -79,7 +79,9 @@ bool isDosName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;  // dot files count as hidden
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return isNamePart(name, 8);
-  return dot >= 1 && isNamePart(name.substr(0, dot), 8) && isNamePart(name.substr(dot + 1), 3);
+  // A trailing dot would be dropped by DOS, so the name on disk could not be asked for.
+  const std::string_view extension = name.substr(dot + 1);
+  return isNamePart(name.substr(0, dot), 8) && !extension.empty() && isNamePart(extension, 3);
 }
 
 bool matchesDosPattern(std::string_view pattern, std::string_view name) {
