@@ -1,0 +1,105 @@
+#include "content/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/content_fixture.h"
+#include "content/content_messages.h"
+#include "content/image_data.h"
+#include "present/title_menu.h"
+
+namespace qa98 {
+namespace {
+
+using CatalogueTest = test::ContentTest;
+
+std::vector<std::string> catalogueNames() {
+  std::vector<std::string> names;
+  for (int index = 0; index < gCatalogue.count; ++index)
+    names.emplace_back(gCatalogue.names[index]);
+  return names;
+}
+
+std::string titleFor(const std::string& name) {
+  return "\x82\x60 " + name;
+}
+
+struct SizeCase {
+  int files;
+  int count;
+  int pageCount;
+  int lastMenuRow;
+};
+
+class CatalogueSize : public test::ContentTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(CatalogueSize, CountsPagesAndLastMenuRow) {
+  const SizeCase& size = GetParam();
+  for (int index = 0; index < size.files; ++index) {
+    const std::string name = "qatxt." + std::to_string(index);
+    writeFile(name, encodeTextFile(test::smallSetLines(titleFor(name))));
+  }
+  writeFile("qaimg.dat", test::imageFileBytes());
+  gMenu.lastMenuRow = -1;
+  loadCatalogue();
+  EXPECT_EQ(gCatalogue.count, size.count);
+  EXPECT_EQ(gCatalogue.pageCount, size.pageCount);
+  EXPECT_EQ(gMenu.lastMenuRow, size.lastMenuRow);
+  const std::vector<std::string> names = catalogueNames();
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  for (int index = 0; index < gCatalogue.count; ++index) {
+    EXPECT_EQ(std::string(gCatalogue.titles[index]), titleFor(gCatalogue.names[index]));
+  }
+  EXPECT_STREQ(gCaptions.text[0], "T");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CatalogueSize,
+                         testing::Values(SizeCase{1, 1, 1, 3}, SizeCase{22, 22, 1, 24},
+                                         SizeCase{23, 23, 1, 25}, SizeCase{24, 24, 2, 25},
+                                         SizeCase{46, 46, 2, 25}, SizeCase{47, 47, 3, 25},
+                                         SizeCase{150, 150, 7, 25}, SizeCase{151, 150, 7, 25}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                           return std::to_string(info.param.files) + "Files";
+                         });
+
+TEST_F(CatalogueTest, SortsNamesAsBytesAndSkipsWhatTheSearchCannotGive) {
+  for (const char* name : {"QATXT.A", "QATXT.9", "QATXT.2", "QATXT.10", "QATXT", "QATXT.1"}) {
+    writeFile(name, encodeTextFile(test::smallSetLines()));
+  }
+  std::filesystem::create_directory(directory_.path() / "qatxt.dir");
+  writeFile("qatxt.long", encodeTextFile(test::smallSetLines()));
+  writeFile("qaimg.dat", test::imageFileBytes());
+  loadCatalogue();
+  EXPECT_EQ(catalogueNames(), (std::vector<std::string>{"QATXT", "QATXT.1", "QATXT.10", "QATXT.2",
+                                                        "QATXT.9", "QATXT.A"}));
+}
+
+TEST_F(CatalogueTest, NoTextFileStops) {
+  writeFile("qaimg.dat", test::imageFileBytes());
+  EXPECT_EQ(expectFatalStop(loadCatalogue, kNoTextDataMessage), 2);
+}
+
+TEST_F(CatalogueTest, FirstBadFileInSortedOrderStopsBeforeTheImageIsOpened) {
+  writeFile("qatxt.1", encodeTextFile(test::smallSetLines()));
+  writeFile("qatxt.3", encodeTextFile({"A title in ASCII"}));
+  writeFile("qatxt.2", encodeTextFile({"", "empty title line"}));
+  writeFile("qaimg.dat", test::imageFileBytes());
+  std::string message = kBadTextDataMessage;
+  message.replace(message.find("%s"), 2, "qatxt.2");
+  EXPECT_EQ(expectFatalStop(loadCatalogue, message), 1);
+  EXPECT_FALSE(traceHas("openFile \"qaimg.dat\""));
+  EXPECT_FALSE(traceHas("openFile \"qatxt.3\""));
+}
+
+TEST_F(CatalogueTest, MissingImageFileStopsAfterTheTitles) {
+  writeFile("qatxt.1", encodeTextFile(test::smallSetLines()));
+  std::string message = kCannotOpenMessage;
+  message.replace(message.find("%s"), 2, "qaimg.dat");
+  EXPECT_EQ(expectFatalStop(loadCatalogue, message), 2);
+}
+
+}  // namespace
+}  // namespace qa98
