@@ -7,8 +7,8 @@
 
 namespace {
 
-using qa98::BuzzerState;
 using qa98::BuzzerWave;
+using qa98::pc98::BuzzerState;
 
 constexpr int kRate = 44100;
 constexpr std::int16_t kAmplitude = 8000;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using qa98::BuzzerState;
 using qa98::BuzzerWave;
 using qa98::PiezoFilter;
+using qa98::pc98::BuzzerState;
 
 constexpr int kRate = 44100;
 constexpr std::uint64_t kMillisecond = 1'000'000;
@@ -88,15 +88,15 @@ TEST(PiezoFilter, BurstRampsInAndOutWithoutASuddenStep) {
 
 TEST(PiezoFilter, ToneIsSofterRoundedAndFreeOfOffset) {
   const std::vector<std::int16_t> input = burst(0, 500 * kMillisecond, 500 * kMillisecond);
-  const std::vector<std::int16_t> output =
-      shape(input, PiezoFilter::gainForVolume(PiezoFilter::kDefaultVolumePercent));
+  const std::vector<std::int16_t> output = shape(input, PiezoFilter::gainForVolume(100));
   // Judge the settled middle of the tone, a whole number of periods.
   const std::size_t from = kRate / 10;
   const std::size_t to = from + kRate / 5;
 
   const int peak = peakOf(output, from, to);
-  EXPECT_GT(peak, 32767 / 20);
-  EXPECT_LT(peak, 32767 / 4);
+  // Full volume is a comfortable level, far below a full-scale square wave.
+  EXPECT_GT(peak, 32767 / 10);
+  EXPECT_LT(peak, 32767 / 3);
   double sum = 0;
   for (std::size_t index = from; index < to; ++index) sum += output[index];
   EXPECT_LT(std::abs(sum / static_cast<double>(to - from)), peak / 100.0);

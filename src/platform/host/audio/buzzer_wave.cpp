@@ -22,7 +22,10 @@ bool BuzzerWave::isSounding() const {
 }
 
 void BuzzerWave::renderUntil(std::uint64_t nanoseconds, std::vector<std::int16_t>& samples) {
-  const std::uint64_t end = sampleAt(nanoseconds);
+  renderSamplesUntil(sampleAt(nanoseconds), samples);
+}
+
+void BuzzerWave::renderSamplesUntil(std::uint64_t end, std::vector<std::int16_t>& samples) {
   while (nextSample_ < end) {
     const bool wasSounding = isSounding();
     // The state holds until the bell ends or the requested end, whichever is first.
@@ -42,6 +45,16 @@ void BuzzerWave::renderUntil(std::uint64_t nanoseconds, std::vector<std::int16_t
       }
     }
   }
+}
+
+void BuzzerWave::skipTo(std::uint64_t nanoseconds) {
+  const std::uint64_t sample = sampleAt(nanoseconds);
+  if (sample > nextSample_) nextSample_ = sample;
+}
+
+void BuzzerWave::renderRemainingBell(std::vector<std::int16_t>& samples) {
+  if (nextSample_ >= bellEndSample_) return;
+  renderSamplesUntil(bellEndSample_, samples);
 }
 
 void BuzzerWave::restartToneIfStarting(bool wasSounding) {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace qa98 {
+#include "platform/pc98/machine.h"
 
-enum class BuzzerState : std::uint8_t { silent, sounding };
+namespace qa98 {
 
 class BuzzerWave {
  public:
+  using BuzzerState = pc98::BuzzerState;
+
   static constexpr int kDefaultSampleRate = 44100;
   static constexpr int kToneHertz = 2000;
   // The bell of the console: about a third of a second of the same tone.
@@ -30,15 +32,24 @@ class BuzzerWave {
   // A time earlier than what was rendered already appends nothing.
   void renderUntil(std::uint64_t nanoseconds, std::vector<std::int16_t>& samples);
 
+  // Moves on to the sample at `nanoseconds` without rendering anything, for stretches that
+  // nobody listens to.
+  void skipTo(std::uint64_t nanoseconds);
+
   // The port switched the buzzer. Call renderUntil with the change's time first.
   void setPortState(BuzzerState state);
   // The console bell rings at `nanoseconds`: the tone sounds for kBellNanoseconds from there,
   // whatever the port says. Call renderUntil with the bell's time first.
   void ringBell(std::uint64_t nanoseconds);
 
+  // Renders the rest of a ringing bell, beyond the present virtual time: for a wait in which
+  // virtual time stands still, or the end of the run. Later edges then take effect at once.
+  void renderRemainingBell(std::vector<std::int16_t>& samples);
+
   bool isSounding() const;
 
  private:
+  void renderSamplesUntil(std::uint64_t end, std::vector<std::int16_t>& samples);
   void restartToneIfStarting(bool wasSounding);
 
   int sampleRate_;

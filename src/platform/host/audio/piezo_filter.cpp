@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kLowPassHertz = 5000;
 constexpr double kHighPassHertz = 250;
-constexpr double kFullVolumeGain = 0.5;
+constexpr double kFullVolumeGain = 0.2;
 
 int signOf(std::int16_t sample) {
   return (sample > 0) - (sample < 0);

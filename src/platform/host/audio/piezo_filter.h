@@ -14,14 +14,14 @@ namespace qa98 {
 
 class PiezoFilter {
  public:
-  static constexpr int kDefaultVolumePercent = 50;
   static constexpr double kRampSeconds = 0.0015;
 
   // `gain` is the output level of a shaped tone, 1 being about full scale.
   PiezoFilter(int sampleRate, double gain);
 
   // The gain for a --volume percentage: square law, so that the low half of the range is
-  // usable; 100 % stays well below full scale, as raw square waves are loud.
+  // usable. 100 %, the default, stays well below full scale: a buzzer at full scale is
+  // painful in headphones.
   static double gainForVolume(int percent);
 
   void setGain(double gain) { gain_ = gain; }

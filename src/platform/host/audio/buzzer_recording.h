@@ -1,0 +1,55 @@
+#pragma once
+// The buzzer's events as a host takes them from the machine, and the --wav recording: the
+// plain square wave, every edge on the exact sample of its virtual time, written to a WAV
+// file that stays complete however the run ends.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host/audio/buzzer_wave.h"
+#include "platform/host/audio/wav_writer.h"
+#include "platform/pc98/machine.h"
+
+namespace qa98 {
+
+struct BuzzerEvents {
+  std::vector<pc98::BuzzerEdge> edges;
+  std::vector<pc98::BellEvent> bells;
+  std::uint64_t nowNanoseconds = 0;  // virtual time when they were taken
+};
+
+// Takes the machine's pending edges and bells (they are then gone from the machine).
+BuzzerEvents takeBuzzerEvents(pc98::Machine& machine);
+
+// Renders `events` into `wave`, in time order, up to their virtual time.
+void renderBuzzerEvents(BuzzerWave& wave, const BuzzerEvents& events,
+                        std::vector<std::int16_t>& samples);
+
+class BuzzerRecording {
+ public:
+  static constexpr std::int16_t kAmplitude = 16384;
+
+  BuzzerRecording();
+  ~BuzzerRecording();
+  BuzzerRecording(const BuzzerRecording&) = delete;
+  BuzzerRecording& operator=(const BuzzerRecording&) = delete;
+
+  // Creates the file; on failure false with one line for stderr in `error`.
+  bool open(const std::filesystem::path& path, std::string& error);
+
+  void record(const BuzzerEvents& events);
+  // Takes the machine's events and records them.
+  void recordFrom(pc98::Machine& machine) { record(takeBuzzerEvents(machine)); }
+  // Writes what is buffered. Also done now and then by record, and by the destructor.
+  void flush();
+
+ private:
+  BuzzerWave wave_;
+  WavWriter writer_;
+  std::vector<std::int16_t> pending_;
+  std::string path_;
+};
+
+}  // namespace qa98

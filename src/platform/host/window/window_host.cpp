@@ -1,0 +1,210 @@
+#include "platform/host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "platform/host/headless/png_file.h"
+#include "platform/host/headless/snapshot_writer.h"
+#include "platform/host/window/window_keys.h"
+#include "platform/host/window_factory.h"
+
+namespace qa98 {
+
+namespace {
+
+// How often events, sound and picture are served while the program runs: often enough for
+// a smooth picture and a short sound queue, seldom enough to cost nothing.
+constexpr std::chrono::milliseconds kServingInterval{8};
+
+std::span<std::uint8_t, pc98::kComposedRgbBytes> asPicture(std::vector<std::uint8_t>& bytes) {
+  return std::span<std::uint8_t, pc98::kComposedRgbBytes>(bytes.data(), pc98::kComposedRgbBytes);
+}
+
+// "qa98-YYYYMMDD-HHMMSS.png" in the current directory, with "-2", "-3"… when taken.
+std::filesystem::path screenshotPath() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path path = std::string("qa98-") + stamp + ".png";
+  for (int number = 2; std::filesystem::exists(path) && number < 100; ++number) {
+    path = std::string("qa98-") + stamp + "-" + std::to_string(number) + ".png";
+  }
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const HostContext& context, std::string& error) {
+  std::unique_ptr<PictureWindow> window = PictureWindow::open(context.options, error);
+  if (!window) return nullptr;
+  std::unique_ptr<SpeakerOutput> speakers;
+  if (!context.options.mute) speakers = SpeakerOutput::open(context.options.volumePercent);
+  return std::make_unique<WindowHost>(context, std::move(window), std::move(speakers));
+}
+
+WindowHost::WindowHost(const HostContext& context, std::unique_ptr<PictureWindow> window,
+                       std::unique_ptr<SpeakerOutput> speakers)
+    : window_(std::move(window)),
+      speakers_(std::move(speakers)),
+      recording_(context.recording),
+      snapshots_(context.snapshots),
+      turbo_(context.options.turbo),
+      picture_(pc98::kComposedRgbBytes) {}
+
+WindowHost::~WindowHost() {
+  // Close the window before anything is printed on the terminal after the run.
+  speakers_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
+  const Clock::time_point now = Clock::now();
+  if (!isSynchronised()) {
+    if (now >= nextServing_) serve(machine);
+    return;
+  }
+  const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), now);
+  if (lead > FramePacer::kFrame || now >= nextServing_) serve(machine);
+  // serve may have started a fast-forward.
+  if (lead > FramePacer::kFrame && isSynchronised()) {
+    pacer_.sleepUntilCaughtUp(machine.virtualNanoseconds());
+  }
+}
+
+void WindowHost::waitForKey(pc98::Machine& machine) {
+  serve(machine);
+  if (speakers_) speakers_->finishBell();
+  takeSnapshot(machine);
+  typedSomething_ = false;
+  while (!typedSomething_) {
+    SDL_Event event;
+    const int timeout = window_->millisecondsUntilTitleChange();
+    const bool gotEvent =
+        timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (gotEvent) handleEvent(event, machine);
+    window_->updateTitle();
+    // The keys may have been a screenshot or a window change: show the result.
+    presentIfChanged(machine);
+  }
+  // Drain what came with the key (the rest of a pasted text, say) without waiting.
+  pumpEvents(machine);
+  pacer_.restart();
+}
+
+void WindowHost::serve(pc98::Machine& machine) {
+  nextServing_ = Clock::now() + kServingInterval;
+  pumpEvents(machine);
+  playSound(machine);
+  presentIfChanged(machine);
+  window_->updateTitle();
+}
+
+void WindowHost::pumpEvents(pc98::Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event, machine);
+}
+
+void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
+  WindowKey key;
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing the window, or SIGINT to the process, is the console break.
+      machine.typeBreak();
+      typedSomething_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_->redraw();
+      }
+      return;
+    case SDL_TEXTINPUT:
+      for (const WindowKey& typed : translateTextInput(event.text.text)) {
+        machine.typeKey(typed.code, typed.scanCode);
+        typedSomething_ = true;
+      }
+      return;
+    case SDL_KEYDOWN:
+      key = translateKeyDown(event.key.keysym.sym, event.key.keysym.mod,
+                             event.key.repeat != 0 ? KeyRepeat::repeated : KeyRepeat::first);
+      break;
+    case SDL_KEYUP:
+      key = translateKeyUp(event.key.keysym.sym);
+      break;
+    default:
+      return;
+  }
+  switch (key.action) {
+    case WindowKeyAction::none:
+      break;
+    case WindowKeyAction::typeKey:
+      machine.typeKey(key.code, key.scanCode);
+      typedSomething_ = true;
+      break;
+    case WindowKeyAction::consoleBreak:
+      machine.typeBreak();
+      typedSomething_ = true;
+      break;
+    case WindowKeyAction::fastForwardStart:
+      fastForward_ = true;
+      break;
+    case WindowKeyAction::fastForwardEnd:
+      fastForward_ = false;
+      pacer_.restart();
+      break;
+    case WindowKeyAction::saveScreenshot:
+      saveScreenshot(machine);
+      break;
+    case WindowKeyAction::toggleFullscreen:
+      window_->toggleFullscreen();
+      break;
+  }
+}
+
+void WindowHost::playSound(pc98::Machine& machine) {
+  const BuzzerEvents events = takeBuzzerEvents(machine);
+  if (recording_ != nullptr) recording_->record(events);
+  if (speakers_) {
+    speakers_->play(events,
+                    isSynchronised() ? Synchronisation::realTime : Synchronisation::unsynchronised);
+  }
+}
+
+void WindowHost::presentIfChanged(pc98::Machine& machine) {
+  const std::uint64_t generation = machine.screenGeneration();
+  if (pictureShown_ && generation == shownGeneration_) return;
+  machine.composeRgb(asPicture(picture_));
+  window_->show(asPicture(picture_));
+  pictureShown_ = true;
+  shownGeneration_ = generation;
+}
+
+void WindowHost::saveScreenshot(pc98::Machine& machine) {
+  machine.composeRgb(asPicture(picture_));
+  const std::filesystem::path path = screenshotPath();
+  std::string error;
+  if (writeRgbPng(path, picture_, pc98::kScreenWidth, pc98::kScreenHeight, error)) {
+    window_->showTitleMessage("saved " + path.string());
+  } else {
+    window_->showTitleMessage("no screenshot: " + error);
+  }
+}
+
+void WindowHost::takeSnapshot(pc98::Machine& machine) {
+  if (snapshots_ == nullptr) return;
+  std::string error;
+  if (!snapshots_->write(machine, error) && !snapshotFailureReported_) {
+    std::fprintf(stderr, "qa98: %s\n", error.c_str());
+    snapshotFailureReported_ = true;
+  }
+}
+
+}  // namespace qa98

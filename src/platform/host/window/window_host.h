@@ -1,0 +1,58 @@
+#pragma once
+// The host with a real window: the machine's picture in an SDL window, the real keyboard,
+// the buzzer on the speakers, and virtual time kept within a frame of real time. While the
+// program waits for a key the host blocks on window events, so the CPU stays idle.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/host_context.h"
+#include "platform/host/window/frame_pacer.h"
+#include "platform/host/window/picture_window.h"
+#include "platform/host/window/speaker_output.h"
+
+union SDL_Event;
+
+namespace qa98 {
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const HostContext& context, std::unique_ptr<PictureWindow> window,
+             std::unique_ptr<SpeakerOutput> speakers);
+  ~WindowHost() override;
+
+  void waitForKey(pc98::Machine& machine) override;
+  void onTimeAdvanced(pc98::Machine& machine) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool isSynchronised() const { return !turbo_ && !fastForward_; }
+  // Everything but the sleeping: events, sound, picture, title.
+  void serve(pc98::Machine& machine);
+  void pumpEvents(pc98::Machine& machine);
+  void handleEvent(const SDL_Event& event, pc98::Machine& machine);
+  void playSound(pc98::Machine& machine);
+  void presentIfChanged(pc98::Machine& machine);
+  void saveScreenshot(pc98::Machine& machine);
+  void takeSnapshot(pc98::Machine& machine);
+
+  std::unique_ptr<PictureWindow> window_;
+  std::unique_ptr<SpeakerOutput> speakers_;
+  BuzzerRecording* recording_;
+  SnapshotWriter* snapshots_;
+  bool snapshotFailureReported_ = false;
+  bool turbo_;
+  bool fastForward_ = false;
+  bool typedSomething_ = false;
+  FramePacer pacer_;
+  Clock::time_point nextServing_;
+  bool pictureShown_ = false;
+  std::uint64_t shownGeneration_ = 0;
+  std::vector<std::uint8_t> picture_;
+};
+
+}  // namespace qa98
