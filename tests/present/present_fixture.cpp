@@ -30,7 +30,8 @@ std::vector<std::string> splitRows(const std::string& text) {
 void ScriptedHost::waitForKey(pc98::Machine& machine) {
   bells += static_cast<int>(machine.takeBells().size());
   waits.push_back({splitRows(pc98::textSnapshotRows(machine.textScreen())),
-                   gLineTable.questionCursor, gLineTable.answerCursor, bells});
+                   gLineTable.questionCursor, gLineTable.answerCursor, bells,
+                   machine.cursorRow() + 1});
   if (nextGroup_ >= groups.size()) return;
   for (const Key& key : groups[nextGroup_]) machine.typeKey(key.code, key.scanCode);
   ++nextGroup_;
@@ -80,7 +81,7 @@ void PresentTest::loadSyntheticImages() {
 
 void PresentTest::runWithKeys(std::vector<std::vector<Key>> groups,
                               const std::function<void()>& action) {
-  host.groups = std::move(groups);
+  host.setScript(std::move(groups));
   try {
     action();
   } catch (const pc98::ProgramTerminated&) {

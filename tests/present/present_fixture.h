@@ -33,6 +33,7 @@ struct WaitRecord {
   int questionCursor = 0;
   int answerCursor = 0;
   int bellsSoFar = 0;
+  int cursorRow = 0;  // 1-based
 };
 
 // Each time the program waits with an empty queue, the next group of keys is typed; with
@@ -41,6 +42,12 @@ class ScriptedHost : public Host {
  public:
   void waitForKey(pc98::Machine& machine) override;
   void onTimeAdvanced(pc98::Machine& machine) override;
+
+  // Starts a new script from its first group.
+  void setScript(std::vector<std::vector<Key>> script) {
+    groups = std::move(script);
+    nextGroup_ = 0;
+  }
 
   std::vector<std::vector<Key>> groups;
   std::vector<WaitRecord> waits;
