@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"BackslashAndTildeAsTheMachineDraws", "\\~", {"\xc2\xa5\xe2\x80\xbe"}, 1, 3},
         ConsoleCase{"HalfWidthKatakana", "\xb1\xdf", {"\xef\xbd\xb1\xef\xbe\x9f"}, 1, 3},
         ConsoleCase{"DoubleByteOverTwoCells", "\x82\xa0z", {"\xe3\x81\x82z"}, 1, 4},
+        ConsoleCase{"CodeBeyondTheFontReadsAsReplacement", "\xfa\x40", {"\xef\xbf\xbd"}, 1, 3},
         ConsoleCase{"LeadByteWithoutTrail",
                     "\x82\x0d"
                     "a",

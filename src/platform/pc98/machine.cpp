@@ -73,6 +73,8 @@ int Machine::waitKey() {
 
 int Machine::keyWaiting() {
   beginService();
+  // The host may pump its keyboard here: a program polling for keys must be able to see them.
+  timeAdvanced();
   const int waiting = keys_.isEmpty() ? 0 : 0xff;
   trace(formatTraceText("keyWaiting -> %d", waiting));
   return waiting;

@@ -54,6 +54,7 @@ void Machine::showTextCursor(int visible) {
   trace(formatTraceText("showTextCursor %d", visible));
   text_.setCursorVisible(visible != 0);
   screenChanged();
+  timeAdvanced();
 }
 
 void Machine::setDrawPage(int page) {
@@ -82,6 +83,7 @@ void Machine::setPixel(int x, int y) {
   graphics_.setPixel(x, y);
   pageRewritten(graphics_.drawPage());
   if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
+  timeAdvanced();
 }
 
 void Machine::drawRectangle(int control, int x1, int y1, int x2, int y2) {

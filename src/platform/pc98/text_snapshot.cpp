@@ -53,7 +53,8 @@ std::string singleByteText(std::uint16_t code, Cp932ToUtf8& converter) {
 
 std::string doubleByteText(std::uint16_t leftCode, Cp932ToUtf8& converter) {
   const JisPosition position = jisFromCellCode(leftCode);
-  if (position.row < 1 || position.column < 1 || position.column > 94) {
+  // Rows past 94 (lead bytes 0xF0 and up) have no glyphs on the machine: a box is drawn.
+  if (position.row < 1 || position.row > 94 || position.column < 1 || position.column > 94) {
     return std::string(kReplacement);
   }
   const ShiftJisPair pair = shiftJisFromJis(position);
