@@ -4,12 +4,22 @@ set(QA98_UNIFONT_JP "/usr/share/unifont/unifont_jp.hex" CACHE FILEPATH "unifont_
 set(QA98_UNIFONT "/usr/share/unifont/unifont.hex" CACHE FILEPATH "unifont.hex (fallback)")
 set(QA98_FONT_ROM_SOURCE "")
 if(EXISTS "${CMAKE_SOURCE_DIR}/tools/fontgen/main.cpp")
+  set(QA98_FONT_FILES "")
+  foreach(font "${QA98_UNIFONT_JP}" "${QA98_UNIFONT}")
+    if(EXISTS "${font}")
+      list(APPEND QA98_FONT_FILES "${font}")
+    endif()
+  endforeach()
+  if(NOT QA98_FONT_FILES)
+    message(FATAL_ERROR "The font ROM needs ${QA98_UNIFONT_JP} or ${QA98_UNIFONT}: install "
+                        "Debian's unifont package (scripts/install-deps.sh does).")
+  endif()
   add_executable(qa98fontgen tools/fontgen/main.cpp)
   set(QA98_FONT_ROM_SOURCE "${CMAKE_BINARY_DIR}/generated/font_rom_data.cpp")
   add_custom_command(
     OUTPUT "${QA98_FONT_ROM_SOURCE}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
     COMMAND qa98fontgen "${QA98_UNIFONT_JP}" "${QA98_UNIFONT}" "${QA98_FONT_ROM_SOURCE}"
-    DEPENDS qa98fontgen "${QA98_UNIFONT_JP}"
+    DEPENDS qa98fontgen ${QA98_FONT_FILES}
     COMMENT "Generating the font ROM from unifont")
 endif()
