@@ -12,6 +12,8 @@ test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize -j2
+	# The window tests run the real binary in an X server: from the build without sanitizers.
+	ctest --preset default -L window
 
 deps:
 	@scripts/install-deps.sh
