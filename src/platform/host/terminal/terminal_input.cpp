@@ -1,0 +1,100 @@
+#include "platform/host/terminal/terminal_input.h"
+
+#include "platform/host/key_codes.h"
+
+namespace qa98 {
+
+namespace {
+
+constexpr std::uint8_t kCtrlC = 0x03;
+constexpr std::uint8_t kDelete = 0x7F;
+constexpr std::uint8_t kBackspace = 0x08;
+
+TerminalKey character(std::uint8_t code, std::uint8_t scanCode) {
+  return {TerminalKey::Kind::character, code, scanCode};
+}
+
+// The key of a complete CSI or SS3 sequence ending in `final`, or nothing for one qa98 does not
+// use (function keys, Home, mouse reports...).
+bool cursorKey(char final, TerminalKey& key) {
+  switch (final) {
+    case 'A':
+      key = character(kCodeUp, kScanUp);
+      return true;
+    case 'B':
+      key = character(kCodeDown, kScanDown);
+      return true;
+    case 'C':
+      key = character(kCodeRight, kScanRight);
+      return true;
+    case 'D':
+      key = character(kCodeLeft, kScanLeft);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void addPlainByte(std::uint8_t byte, std::vector<TerminalKey>& keys) {
+  if (byte == kCtrlC) {
+    keys.push_back({TerminalKey::Kind::consoleBreak, 0, 0});
+  } else if (byte == '\r' || byte == '\n') {
+    keys.push_back(character(kCodeReturn, kScanReturn));
+  } else if (byte == kDelete || byte == kBackspace) {
+    keys.push_back(character(kBackspace, scanCodeForCharacter(kBackspace)));
+  } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+    keys.push_back(character(byte, scanCodeForCharacter(byte)));
+  }
+  // Other control bytes and UTF-8 text have no key on the machine's keyboard here.
+}
+
+}  // namespace
+
+std::vector<TerminalKey> TerminalInput::feed(std::string_view bytes) {
+  std::vector<TerminalKey> keys;
+  for (char raw : bytes) {
+    const auto byte = static_cast<std::uint8_t>(raw);
+    if (pending_.empty()) {
+      if (byte == kCodeEscape) {
+        pending_ += raw;
+      } else {
+        addPlainByte(byte, keys);
+      }
+      continue;
+    }
+    if (pending_.size() == 1) {
+      if (raw == '[' || raw == 'O') {
+        pending_ += raw;
+        continue;
+      }
+      // ESC followed by something else: the ESC key, then that byte on its own.
+      pending_.clear();
+      keys.push_back(character(kCodeEscape, kScanEscape));
+      if (byte == kCodeEscape) {
+        pending_ += raw;
+      } else {
+        addPlainByte(byte, keys);
+      }
+      continue;
+    }
+    // Inside a sequence: parameters and intermediates until a final byte 0x40..0x7E.
+    pending_ += raw;
+    if (byte >= 0x40 && byte <= 0x7E) {
+      TerminalKey key;
+      if (cursorKey(raw, key)) keys.push_back(key);
+      pending_.clear();
+    } else if (pending_.size() > kMaxSequenceBytes || byte < 0x20) {
+      pending_.clear();
+    }
+  }
+  return keys;
+}
+
+std::vector<TerminalKey> TerminalInput::flushPending() {
+  std::vector<TerminalKey> keys;
+  if (pending_.size() == 1) keys.push_back(character(kCodeEscape, kScanEscape));
+  pending_.clear();
+  return keys;
+}
+
+}  // namespace qa98
