@@ -143,10 +143,15 @@ void TextChecker::checkLayout(const std::vector<std::string>& lines) {
   const int questionLines = separator - 1;
   if (questionLines % 4 != 0) {
     report(separator + 1, "the question part has " + std::to_string(questionLines) +
-                              " lines: each question group is four lines");
+                              (questionLines == 1 ? " line" : " lines") +
+                              ": each question group is four lines");
   }
-  const int groups = questionLines / 4;
-  if (groups == 0) report(separator + 1, "there is no question group before the separator line");
+  // The reader fills a short last group up with empty lines.
+  const int groups = (questionLines + 3) / 4;
+  if (groups == 0) {
+    report(separator + 1, "there is no question group before the separator line");
+    return;
+  }
   int blocks = 0;
   for (int index = separator + 1; index < count; ++index) {
     const int line = index + 1;
@@ -174,6 +179,8 @@ void TextChecker::checkLayout(const std::vector<std::string>& lines) {
 Diagnostics checkTextFile(std::span<const std::uint8_t> stored, const std::string& fileName) {
   Diagnostics problems;
   TextChecker(fileName, problems).check(decodeBytes(stored, kTextKey));
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return problems;
 }
 

@@ -295,7 +295,13 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
                                    " lines; a text data file holds at most " +
                                    std::to_string(kMaxLines));
   }
-  if (problems_.size() != problemsBefore) return std::nullopt;
+  if (problems_.size() != problemsBefore) {
+    // In the order of the source, whatever order the checks ran in.
+    std::stable_sort(problems_.begin() + static_cast<std::ptrdiff_t>(problemsBefore),
+                     problems_.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return std::nullopt;
+  }
   return lines;
 }
 

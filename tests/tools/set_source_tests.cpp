@@ -1,0 +1,157 @@
+#include "qa98pack/set_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qa98::pack {
+namespace {
+
+std::vector<std::string> compileOrFail(const std::string& source) {
+  Diagnostics problems;
+  const auto lines = compileSetSource(source, "set.qa", problems);
+  for (const Diagnostic& problem : problems) ADD_FAILURE() << formatDiagnostic(problem);
+  return lines.value_or(std::vector<std::string>{});
+}
+
+std::vector<std::string> problemsOf(const std::string& source) {
+  Diagnostics problems;
+  EXPECT_FALSE(compileSetSource(source, "set.qa", problems).has_value());
+  std::vector<std::string> texts;
+  for (const Diagnostic& problem : problems) texts.push_back(formatDiagnostic(problem));
+  return texts;
+}
+
+TEST(SetSource, CompilesTitleColumnsGroupsAndBlocks) {
+  const auto lines = compileOrFail(
+      "# a comment\n"
+      "title:    ＱＡ\n"
+      "subtitle: DEMO\n"
+      "note:     NO.1\n"
+      "\n"
+      "[question]\n"
+      "一行目\n"
+      "\n"
+      "三行目\n"
+      "\n"
+      "[answer]\n"
+      "\n"
+      "答え\n"
+      "\\# not a comment\n"
+      "\n"
+      "[question]\n"
+      "ｶﾅ\n"
+      "[answer]\n"
+      "ok\r\n");
+  const std::string title = "\x82\x70\x82\x60" + std::string(20, ' ') + "DEMO" +
+                            std::string(35, ' ') + "NO.1" + std::string(6, ' ');
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{title, "\x88\xea\x8d\x73\x96\xda", "",
+                                      "\x8e\x4f\x8d\x73\x96\xda", "", "\xb6\xc5", "", "", "", "/",
+                                      "\x93\x9a\x82\xa6", "# not a comment", "", "ok"}));
+}
+
+TEST(SetSource, ReportsEveryProblemWithItsLineInOneRun) {
+  const auto problems = problemsOf(
+      "title: abc\n"                                                                // 1
+      "subtitle: 0123456789012345678901234567890123456789\n"                        // 2
+      "colour: red\n"                                                               // 3
+      "[question]\n"                                                                // 4
+      "/not a question\n"                                                           // 5
+      "x😀\n"                                                                        // 6
+      "[answer]\n"                                                                  // 7
+      "one\n"                                                                       // 8
+      "\n"                                                                          // 9
+      "two\n"                                                                       // 10
+      "[question]\n"                                                                // 11
+      "1\n2\n3\n4\n5\n"                                                             // 12-16
+      "[question]\n"                                                                // 17
+      "q\n"                                                                         // 18
+      "[answer]\n"                                                                  // 19
+      "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉ\n");  // 20
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "set.qa:1: the title must begin with a full-width character or a half-width "
+                "katakana (a first byte of 0x81 or above)",
+                "set.qa:2: subtitle: is 40 bytes in Shift-JIS; its column holds 39",
+                "set.qa:3: unknown key \"colour\": the title is given by title:, subtitle:, "
+                "note:, hidden: or raw-title:",
+                "set.qa:5: a line beginning with \"/\" would be read as the separator line",
+                "set.qa:6: column 2: '😀' (U+1F600) has no Shift-JIS (CP932) code",
+                "set.qa:9: an empty line would end the answer here: leave it out, or write a "
+                "space for a blank row",
+                "set.qa:16: a question has at most four rows",
+                "set.qa:19: answers pair with questions in order, but the question at line 11 "
+                "has no [answer]",
+                "set.qa:20: the line is 70 bytes in Shift-JIS; at most 69 fit on the screen"}));
+}
+
+TEST(SetSource, RefusesMoreThan150LinesAtTheLineThatCrossesTheLimit) {
+  std::string source = "title: ＱＡ\n[question]\nq\n[answer]\n";
+  for (int index = 0; index < 150; ++index) source += "a\n";
+  const auto problems = problemsOf(source);
+  ASSERT_EQ(problems.size(), 1u);
+  // Title, four question lines and the separator come first: answer line 145, on line 149 of the
+  // source, is line 151.
+  EXPECT_EQ(problems[0],
+            "set.qa:149: the set comes to 156 lines; a text data file holds at most 150");
+}
+
+TEST(SetSource, StructuralMistakes) {
+  const struct {
+    const char* source;
+    const char* problem;
+  } cases[] = {
+      {"[question]\nq\n", "set.qa:1: no title: begin the source with a \"title:\" line"},
+      {"title: ＱＡ\n", "set.qa:1: no [question] in the set"},
+      {"title: ＱＡ\n[answer]\na\n[question]\nq\n", "set.qa:2: [answer] must follow a [question]"},
+      {"title: ＱＡ\ntext\n[question]\nq\n", "set.qa:2: expected \"key: value\" or [question]"},
+      {"title: ＱＡ\n[question]\n\n[answer]\na\n", "set.qa:2: the question has no text"},
+      {"title: ＱＡ\n[question]\nq\n[answer]\n  \n", "set.qa:4: the answer has no text"},
+      {"raw-title: ＱＡ\ntitle: ＱＡ\n[question]\nq\n",
+       "set.qa:1: raw-title: gives the whole title; leave out title:, subtitle:, note: and "
+       "hidden:"},
+      {"raw-title: ＱＡＢＣＤＥＦＧＨＩＪx漢字\n[question]\nq\n",
+       "set.qa:1: a double-byte character straddles bytes 24 and 25, the border of title column 2"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.source);
+    const auto problems = problemsOf(testCase.source);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0], testCase.problem);
+  }
+}
+
+// Lines of well-formed files, as a reader would meet them, written back as sources.
+TEST(SetSource, WrittenSourceCompilesToTheSameLines) {
+  const std::string padded = "\x82\x60" + std::string(22, ' ');
+  const std::vector<std::vector<std::string>> files = {
+      {padded + "DEMO", "q", "", "", "", "/", "a"},
+      // Columns that only raw-title can give: a column starting with blanks, a short last one.
+      {"\x82\x60  x", "q", "", "", "", "/", "a"},
+      {padded + std::string(39, ' ') + std::string(10, ' ') + "  hid", "q", "", "", "", "/", "a"},
+      // Rows and lines that would read as markup or layout whitespace.
+      {padded, "", "# hash", "   ", "", "/", "\\ back", "[question]", "  ", " [answer] "},
+      // An all-empty group, and groups left without an answer at the end.
+      {padded, "", "", "", "", "q2", "", "", "", "q3", "", "", "", "/", "a1", "", "a2"},
+      {padded, "q", "", "", "", "/"},
+  };
+  for (const auto& lines : files) {
+    SCOPED_TRACE(lines[1]);
+    Diagnostics problems;
+    const auto source = writeSetSource(lines, "qatxt.1", problems);
+    ASSERT_TRUE(source.has_value());
+    EXPECT_EQ(compileOrFail(*source), lines) << *source;
+  }
+}
+
+TEST(SetSource, WriterRefusesBytesThatAreNotShiftJis) {
+  Diagnostics problems;
+  EXPECT_FALSE(writeSetSource({"\x82\x60", "\x82", "", "", "", "/", "a"}, "qatxt.1", problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(formatDiagnostic(problems[0]), "qatxt.1:2: bytes that are not Shift-JIS text");
+}
+
+}  // namespace
+}  // namespace qa98::pack
