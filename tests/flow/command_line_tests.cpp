@@ -93,4 +93,14 @@ TEST(CommandLine, EveryKeyIsTracedAndEveryWaitSnapshotted) {
   EXPECT_EQ(trace.find(" key ctrl-c\n"), std::string::npos);
 }
 
+TEST(CommandLine, WithoutDisplayOrTerminalRunsHeadlessAndRecordsTheBuzzer) {
+  qa98::test::TemporaryDirectory directory;
+  // No --host: the harness gives no display and no terminal, so the run is headless and
+  // ends at the first wait for a key.
+  const qa98::e2e::ProcessResult result = runQa98(directory.path(), {"--wav=buzzer.wav"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError, std::string("qa98: ") + kNoTextDataUtf8 + "\n");
+  EXPECT_TRUE(qa98::test::readWholeFile(directory.path() / "buzzer.wav").starts_with("RIFF"));
+}
+
 }  // namespace
