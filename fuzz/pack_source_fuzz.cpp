@@ -1,0 +1,34 @@
+// Any bytes as a qa98pack source: compiling never crashes, what compiles fits the readers'
+// limits and the layout, and writing it back as a source gives the same lines again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "content/line_table.h"
+#include "content/text_format.h"
+#include "qa98pack/data_check.h"
+#include "qa98pack/portrait_files.h"
+#include "qa98pack/set_source.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view source(reinterpret_cast<const char*>(data), size);
+  qa98::pack::Diagnostics problems;
+  qa98::pack::parsePortraitGrid(source, "grid.txt", problems);
+  problems.clear();
+  const auto lines = qa98::pack::compileSetSource(source, "set.qa", problems);
+  if (!lines) {
+    if (problems.empty()) std::abort();
+    return 0;
+  }
+  if (lines->size() > qa98::kMaxLines) std::abort();
+  const std::string stored = qa98::encodeTextFile(*lines);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
+                                            stored.size());
+  if (!qa98::pack::checkTextFile(bytes, "qatxt.1").empty()) std::abort();
+  const auto written = qa98::pack::writeSetSource(*lines, "qatxt.1", problems);
+  if (!written) std::abort();
+  qa98::pack::Diagnostics again;
+  if (qa98::pack::compileSetSource(*written, "qatxt.1.qa", again) != lines) std::abort();
+  return 0;
+}

@@ -1,0 +1,31 @@
+// Any bytes as a text data file: both readers' splitting must stay inside their slots, and the
+// checker of qa98pack must not trip on what the readers accept.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "content/line_table.h"
+#include "content/text_format.h"
+#include "qa98pack/data_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> stored(data, size);
+  const auto lines = qa98::decodeTextFile(stored);
+  const auto title = qa98::decodeTitle(stored);
+  // Both readers refuse the same files.
+  if (lines.has_value() != title.has_value()) std::abort();
+  if (lines) {
+    if (lines->empty() || lines->size() > qa98::kMaxLines) std::abort();
+    for (const auto& line : *lines) {
+      if (line.size() > qa98::kMaxLineBytes || std::memchr(line.data(), 0, line.size())) {
+        std::abort();
+      }
+    }
+    if (title->size() > qa98::kMaxTitleBytes) std::abort();
+  }
+  qa98::pack::checkTextFile(stored, "qatxt.1");
+  return 0;
+}
