@@ -216,13 +216,13 @@ void Console::runPrivateMode(std::uint8_t finalByte) {
   const bool set = finalByte == 'h';
   switch (parameter(0, 0)) {
     case 1:
-      screen_.setFunctionRowShown(!set);
+      screen_.setFunctionRowVisibility(set ? Visibility::hidden : Visibility::shown);
       break;
     case 3:
-      screen_.setTwentyLineMode(set);
+      screen_.setLineMode(set ? LineMode::twentyLines : LineMode::twentyFiveLines);
       break;
     case 5:
-      screen_.setCursorVisible(!set);
+      screen_.setCursorVisibility(set ? Visibility::hidden : Visibility::shown);
       break;
     default:
       break;

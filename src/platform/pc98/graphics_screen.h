@@ -25,6 +25,7 @@ struct PaletteEntry {
 using Palette = std::array<PaletteEntry, kColourCount>;
 
 enum class RectangleStyle { outline, filled };
+enum class GraphicsDisplay { off, on };
 
 using Plane = std::array<std::uint8_t, kPlaneSize>;
 using Page = std::array<Plane, kPlaneCount>;
@@ -46,8 +47,8 @@ class GraphicsScreen {
   int drawColour() const { return drawColour_; }
   const Palette& palette() const { return palette_; }
   void setPalette(const Palette& palette) { palette_ = palette; }
-  bool isDisplayOn() const { return displayOn_; }
-  void setDisplayOn(bool on) { displayOn_ = on; }
+  bool isDisplayOn() const { return display_ == GraphicsDisplay::on; }
+  void setDisplay(GraphicsDisplay display) { display_ = display; }
 
   void setPixel(int x, int y);
   void drawRectangle(RectangleStyle style, int x1, int y1, int x2, int y2);
@@ -65,7 +66,7 @@ class GraphicsScreen {
   int drawPage_ = 0;
   int shownPage_ = 0;
   int drawColour_ = 7;
-  bool displayOn_ = false;
+  GraphicsDisplay display_ = GraphicsDisplay::off;
 };
 
 }  // namespace qa98::pc98

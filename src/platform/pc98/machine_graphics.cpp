@@ -23,7 +23,7 @@ void Machine::setVideoMode(int mode) {
   trace(formatTraceText("setVideoMode %d", mode));
   if (mode == kSixteenColourMode) {
     graphics_.setPalette(GraphicsScreen::sixteenColourPalette());
-    graphics_.setDisplayOn(true);
+    graphics_.setDisplay(GraphicsDisplay::on);
     graphics_.setDrawPage(0);
     graphics_.setShownPage(0);
     graphics_.clearPage(0);
@@ -37,12 +37,12 @@ void Machine::setVideoMode(int mode) {
       }
     }
   } else if (mode == kTextDefaultMode) {
-    graphics_.setDisplayOn(false);
+    graphics_.setDisplay(GraphicsDisplay::off);
     graphics_.setPalette(GraphicsScreen::eightColourPalette());
-    text_.setTwentyLineMode(false);
+    text_.setLineMode(LineMode::twentyFiveLines);
     text_.setAttribute(kAttributeWhite);
     text_.clearAll();
-    text_.setCursorVisible(true);
+    text_.setCursorVisibility(Visibility::shown);
     console_.reset();
   }
   screenChanged();
@@ -52,7 +52,7 @@ void Machine::setVideoMode(int mode) {
 void Machine::showTextCursor(int visible) {
   beginService();
   trace(formatTraceText("showTextCursor %d", visible));
-  text_.setCursorVisible(visible != 0);
+  text_.setCursorVisibility(visible != 0 ? Visibility::shown : Visibility::hidden);
   screenChanged();
   timeAdvanced();
 }

@@ -7,16 +7,16 @@ namespace qa98::pc98 {
 TextScreen::TextScreen() = default;
 
 int TextScreen::usableRows() const {
-  return (twentyLineMode_ ? 20 : kTextRows) - (functionRowShown_ ? 1 : 0);
+  return (lineMode_ == LineMode::twentyLines ? 20 : kTextRows) - (isFunctionRowShown() ? 1 : 0);
 }
 
-void TextScreen::setFunctionRowShown(bool shown) {
-  functionRowShown_ = shown;
+void TextScreen::setFunctionRowVisibility(Visibility visibility) {
+  functionRow_ = visibility;
   moveCursor(cursorRow_, cursorColumn_);
 }
 
-void TextScreen::setTwentyLineMode(bool twentyLines) {
-  twentyLineMode_ = twentyLines;
+void TextScreen::setLineMode(LineMode mode) {
+  lineMode_ = mode;
   moveCursor(cursorRow_, cursorColumn_);
 }
 

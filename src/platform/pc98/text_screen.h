@@ -32,6 +32,8 @@ struct TextCell {
 };
 
 enum class EraseRange { toEnd, fromStart, whole };
+enum class Visibility { hidden, shown };
+enum class LineMode { twentyFiveLines, twentyLines };
 
 class TextScreen {
  public:
@@ -41,15 +43,15 @@ class TextScreen {
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   bool isWrapPending() const { return wrapPending_; }
-  bool isCursorVisible() const { return cursorVisible_; }
-  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  bool isCursorVisible() const { return cursor_ == Visibility::shown; }
+  void setCursorVisibility(Visibility visibility) { cursor_ = visibility; }
 
   // Rows the console may use: 25 or 20, one fewer while the function-key row is shown.
   int usableRows() const;
-  bool isFunctionRowShown() const { return functionRowShown_; }
-  void setFunctionRowShown(bool shown);
-  bool isTwentyLineMode() const { return twentyLineMode_; }
-  void setTwentyLineMode(bool twentyLines);
+  bool isFunctionRowShown() const { return functionRow_ == Visibility::shown; }
+  void setFunctionRowVisibility(Visibility visibility);
+  LineMode lineMode() const { return lineMode_; }
+  void setLineMode(LineMode mode);
 
   std::uint8_t attribute() const { return attribute_; }
   void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
@@ -84,9 +86,9 @@ class TextScreen {
   bool wrapPending_ = false;
   int savedRow_ = 0;
   int savedColumn_ = 0;
-  bool cursorVisible_ = true;
-  bool functionRowShown_ = true;
-  bool twentyLineMode_ = false;
+  Visibility cursor_ = Visibility::shown;
+  Visibility functionRow_ = Visibility::shown;
+  LineMode lineMode_ = LineMode::twentyFiveLines;
   std::uint8_t attribute_ = kAttributeWhite;
 };
 
