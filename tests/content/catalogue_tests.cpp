@@ -54,6 +54,18 @@ TEST_P(CatalogueSize, CountsPagesAndLastMenuRow) {
     EXPECT_EQ(std::string(gCatalogue.titles[index]), titleFor(gCatalogue.names[index]));
   }
   EXPECT_STREQ(gCaptions.text[0], "T");
+
+  // The names are the first ones the search gave, and the search stops at 150.
+  std::vector<std::string> searched;
+  for (const std::string& line : trace_.lines) {
+    const bool found = line.starts_with("findFirstFile ") || line.starts_with("findNextFile ");
+    const auto quote = line.find(" -> 0 \"");
+    if (found && quote != std::string::npos) {
+      searched.push_back(line.substr(quote + 7, line.size() - quote - 8));
+    }
+  }
+  std::sort(searched.begin(), searched.end());
+  EXPECT_EQ(searched, names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CatalogueSize,
