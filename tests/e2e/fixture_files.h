@@ -18,7 +18,7 @@ namespace qa98::e2e {
 
 // "qatxt.001", "qatxt.002", ...: the order the menu lists them in.
 inline std::string setFileName(int set) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "qatxt.%03d", set);
   return name;
 }
@@ -53,7 +53,7 @@ class ManySetsDirectory {
   explicit ManySetsDirectory(int count) {
     writeImages(directory_.path());
     for (int set = 1; set <= count; ++set) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "Set %03d", set);
       // The title begins with a double-byte character, as every title must.
       writeSet(directory_.path(), set,

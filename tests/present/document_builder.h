@@ -2,6 +2,7 @@
 // Documents laid out as the reader expects them, with lines that name their own place:
 // "Q2-3" is line 3 of question group 2, "A2-07" line 7 of answer block 2.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@ struct BuiltDocument {
 };
 
 inline std::string questionLine(int group, int line) {
-  return "Q" + std::to_string(group) + "-" + std::to_string(line);
+  char text[32];
+  std::snprintf(text, sizeof text, "Q%d-%d", group, line);
+  return text;
 }
 
 inline std::string answerLine(int block, int line) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "A%d-%02d", block, line);
   return text;
 }
