@@ -39,7 +39,7 @@ void HeadlessHost::takeSnapshot(pc98::Machine& machine) {
 
 void HeadlessHost::waitForKey(pc98::Machine& machine) {
   takeSnapshot(machine);
-  if (nextGroup_ >= script_.groups.size()) {
+  if (nextGroup_ >= script_.groups.size() || InterruptSignals::takeInterrupt()) {
     machine.traceHostEvent("break");
     machine.typeBreak();
     return;
@@ -57,6 +57,10 @@ void HeadlessHost::waitForKey(pc98::Machine& machine) {
 }
 
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
+  if (InterruptSignals::takeInterrupt()) {
+    machine.traceHostEvent("break");
+    machine.typeBreak();
+  }
   if (recording_ != nullptr) {
     recording_->recordFrom(machine);
   } else {

@@ -9,6 +9,7 @@
 #include "platform/host/headless/key_script.h"
 #include "platform/host/host.h"
 #include "platform/host/host_context.h"
+#include "platform/host/interrupt_signals.h"
 #include "platform/host/real_time_pacer.h"
 
 namespace qa98 {
@@ -37,6 +38,7 @@ class HeadlessHost final : public Host {
   SnapshotWriter* snapshots_;
   BuzzerRecording* recording_ = nullptr;
   bool snapshotFailureReported_ = false;
+  InterruptSignals interruptSignals_;
 };
 
 }  // namespace qa98

@@ -11,6 +11,7 @@
 
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/headless/snapshot_writer.h"
+#include "platform/host/interrupt_signals.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/terminal/terminal_frame.h"
 #include "platform/host/terminal/terminal_input.h"
@@ -110,6 +111,10 @@ class TerminalHost final : public Host {
   // Reads what the terminal has sent, waiting up to `timeoutMilliseconds` (-1: for ever) for
   // the first byte, and types the keys into the machine. True when a key (or a break) went in.
   bool typeAvailableKeys(pc98::Machine& machine, int timeoutMilliseconds) {
+    if (InterruptSignals::takeInterrupt()) {
+      machine.typeBreak();
+      return true;
+    }
     pollfd input{STDIN_FILENO, POLLIN, 0};
     int timeout = timeoutMilliseconds;
     if (input_.hasPending()) {
@@ -155,6 +160,7 @@ class TerminalHost final : public Host {
   RealTimePacer pacer_;
   TerminalInput input_;
   TerminalFrame frame_;
+  InterruptSignals interruptSignals_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   Clock::time_point nextFrame_{};
   Clock::time_point nextInput_{};
