@@ -143,6 +143,26 @@ TEST(ConsoleOutput, FunctionKeyRowTakesTheLastRowWhileShown) {
   EXPECT_EQ(machine.cursorRow(), 24);
 }
 
+TEST(ConsoleOutput, DoubleByteCharacterSentByteByByteShowsOnceBothHaveArrived) {
+  Machine machine;
+  machine.setVideoMode(85);
+  machine.consoleWriteBytes(ConsoleHandle::standardError, "\x1b[12;11H\x82");
+  machine.writePort(0x37, 6);  // a click between the two bytes, as when typing
+  EXPECT_EQ(machine.textCell(11, 10).code, 0x20);
+  machine.consoleWriteBytes(ConsoleHandle::standardError, "\xa0");
+  EXPECT_EQ(shownRows(machine).back(), "          \xe3\x81\x82");
+  EXPECT_EQ(machine.cursorColumn(), 12);
+}
+
+TEST(ConsoleOutput, TwentyLineModeLimitsTheRows) {
+  Machine machine;
+  machine.setVideoMode(85);
+  machine.consoleWriteBytes(ConsoleHandle::standardError, "\x1b[>3h\x1b[25;1H");
+  EXPECT_EQ(machine.cursorRow(), 19);
+  machine.consoleWriteBytes(ConsoleHandle::standardError, "\x1b[>3l\x1b[25;1H");
+  EXPECT_EQ(machine.cursorRow(), 24);
+}
+
 TEST(ConsoleOutput, CursorVisibilitySequences) {
   Machine machine;
   EXPECT_TRUE(machine.isCursorVisible());
