@@ -26,6 +26,16 @@ TEST(VirtualClock, CountLengthIsASettingAndFractionsAreNotLost) {
   EXPECT_EQ(machine.virtualNanoseconds(), 10u);
 }
 
+TEST(VirtualClock, CountLengthOutsideItsRangeIsHeldToIt) {
+  Machine machine;
+  machine.setCountNanoseconds(-3.0);
+  machine.advanceClock(10);
+  EXPECT_EQ(machine.virtualNanoseconds(), 0u);
+  machine.setCountNanoseconds(1e300);
+  machine.advanceClock(0xffffffffu);
+  EXPECT_EQ(machine.virtualNanoseconds(), 0xffffffffull * 1'000'000u);
+}
+
 TEST(VirtualClock, PortWritesAndConsoleBytesCostALittleTime) {
   Machine machine;
   machine.writePort(0x37, 7);

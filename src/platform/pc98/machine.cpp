@@ -1,5 +1,6 @@
 #include "platform/pc98/machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -119,6 +120,11 @@ void Machine::advanceClock(std::uint32_t counts) {
   fractionalNanoseconds_ = exact - whole;
   spendNanoseconds(static_cast<std::uint64_t>(whole));
   timeAdvanced();
+}
+
+void Machine::setCountNanoseconds(double nanoseconds) {
+  if (std::isnan(nanoseconds)) return;
+  countNanoseconds_ = std::clamp(nanoseconds, 0.0, kMaxCountNanoseconds);
 }
 
 void Machine::spendNanoseconds(std::uint64_t nanoseconds) {

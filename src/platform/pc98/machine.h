@@ -47,6 +47,7 @@ struct ProgramTerminated {};
 inline constexpr std::uint64_t kPortWriteNanoseconds = 1'000;
 inline constexpr std::uint64_t kConsoleByteNanoseconds = 40'000;
 inline constexpr double kDefaultCountNanoseconds = 5'000.0;
+inline constexpr double kMaxCountNanoseconds = 1'000'000.0;
 
 class Machine {
  public:
@@ -89,7 +90,8 @@ class Machine {
 
   std::uint64_t virtualCounts() const { return counts_; }
   std::uint64_t virtualNanoseconds() const { return nanoseconds_; }
-  void setCountNanoseconds(double nanoseconds) { countNanoseconds_ = nanoseconds; }
+  // Held to 0..kMaxCountNanoseconds (0: busy loops take no time); NaN is ignored.
+  void setCountNanoseconds(double nanoseconds);
   double countNanoseconds() const { return countNanoseconds_; }
 
   BuzzerState buzzerState() const { return buzzer_; }
