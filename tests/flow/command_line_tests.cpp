@@ -22,6 +22,7 @@ TEST(CommandLine, BadHostOptionExitsTwoWithOneLineBeforeTheProgramStarts) {
       {"--scale=0"},       {"--volume=250"},    {"--speed=fast"},
       {"--turbo=yes"},     {"--aspect=wide"},   {"--keys=ret,enter"},
       {"--keys=ret,,esc"}, {"--snapshot-dir="}, {"/W5", "--host=headless", "--nope"},
+      {"--host=terminal"},  // standard input and output are no terminal here
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments.back());

@@ -95,6 +95,14 @@ int runFromCommandLine(int argc, char** argv, WindowHostFactory windowFactory) {
     return kHelpStatus;
   }
 
+  // A host that cannot be had is refused before any file is made.
+  if (options.host == HostKind::window && windowFactory == nullptr) {
+    return reportBadOption("--host=window: this qa98 was built without the window host");
+  }
+  if (options.host == HostKind::terminal && !isInteractiveTerminal()) {
+    return reportBadOption("--host=terminal: standard input and output must be a terminal");
+  }
+
   std::string error;
   std::unique_ptr<SnapshotWriter> snapshots;
   if (!options.snapshotDirectory.empty()) {
