@@ -181,6 +181,21 @@ TEST_F(StageTest, TheBlitWritesThePlanesDirectlyAndTouchesNothingElse) {
   EXPECT_TRUE(showsPattern(336, 80, 4, [](int x, int y) { return x >= 352 && y >= 96; }));
 }
 
+TEST_F(StageTest, ABlitThatWouldLeaveThePlanesOrTheBankWritesNothing) {
+  setDrawPage(kStagePage);
+  startTrace();
+  blitPattern(32000 - 5, 0);  // the last row would run past the planes
+  blitPattern(-1, 0);
+  blitPattern(0, 23);  // no such pattern
+  blitPattern(0, -1);
+  setDrawColour(0);
+  EXPECT_TRUE(planeWriteRanges(trace.lines).empty());
+  blitPattern(32000 - 80 * 47 - 6, 0);  // the lowest right-most place that fits
+  setDrawColour(0);
+  EXPECT_EQ(planeWriteRanges(trace.lines).size(), 1u);
+  EXPECT_EQ(machine.pixel(kStagePage, 639, 399), syntheticColour(0, 47, 47));
+}
+
 TEST_F(StageTest, ShowStageResetsTheAnimatedPlacesBeforeShowingThePage) {
   drawTheStage();
   blitPattern(gStageTable.slots[18].planeOffset, 21);

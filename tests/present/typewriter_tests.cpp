@@ -113,6 +113,16 @@ TEST_F(TypewriterTest, PositionThirteenMovesTheAnswerAreaUpThenTypesOnRowTwentyF
   EXPECT_EQ(traceLinesStartingWith("writePort 0x37 0x06").size(), 7u * 32u);
 }
 
+// Slots before the table's start read as empty lines rather than memory before it.
+TEST_F(TypewriterTest, AScrollNearTheTableStartShowsOnlyRealSlots) {
+  openLines({"\x82\xa0", "q1", "q2", "", "", "/"});
+  typeLine(2, 13);
+  for (int blank = 18; blank <= 21; ++blank) EXPECT_EQ(row(blank), "") << blank;
+  EXPECT_EQ(row(22), "          \xe3\x81\x82");
+  EXPECT_EQ(row(23), "          q1");
+  EXPECT_EQ(row(24), "          q2");
+}
+
 TEST_F(TypewriterTest, TheLongestLineEndsInColumnSeventyNine) {
   const std::string longest(69, 'x');
   openLines({"\x82\xa0", longest, "", "", "", "/"});
