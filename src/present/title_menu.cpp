@@ -32,7 +32,9 @@ constexpr TitlePiece kTitlePieces[3] = {{0, 24}, {24, 39}, {63, 10}};
 
 // One piece of a title, cut at the title's end; a piece that starts past the end is empty.
 void cutPiece(const char (&title)[kTitleBytes], TitlePiece piece, char* out) {
-  const int titleLength = static_cast<int>(strnlen(title, kTitleBytes));
+  const void* end = std::memchr(title, '\0', kTitleBytes);
+  const int titleLength =
+      end != nullptr ? static_cast<int>(static_cast<const char*>(end) - title) : kTitleBytes;
   const int available = std::max(0, titleLength - piece.start);
   const int length = std::min(piece.length, available);
   if (length > 0) std::memcpy(out, title + piece.start, static_cast<std::size_t>(length));
