@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/line_table.h"
 #include "flow/walk.h"
 #include "present/document_builder.h"
@@ -148,6 +150,32 @@ TEST_F(PagingKeysTest, KeysTypedDuringTheWalkAreTakenAfterItOneByOne) {
   EXPECT_TRUE(holdsView(document, host.waits[0], {2, 3, 9}));
   // The ESC byte was typed before the last key, so it was not confirmed.
   EXPECT_EQ(host.waits[0].bellsSoFar, 1);
+}
+
+TEST_F(PagingKeysTest, DownOnToABlockOfSevenClearsTheAreaThenPrintsWholeLines) {
+  openLines(buildDocument({2, 7, 1}).lines);
+  startTrace();
+  runWithKeys({{kUp}, {kUp}, {kDown}, {kEscape}}, [] { presentDocument(); });
+  // The console writes made for the cursor down key.
+  const auto down = std::find(trace.lines.begin(), trace.lines.end(), "waitKey -> 10");
+  ASSERT_NE(down, trace.lines.end());
+  std::vector<std::string> writes;
+  for (auto line = down + 1; line != trace.lines.end() && !line->starts_with("waitKey"); ++line) {
+    if (line->starts_with("write")) writes.push_back(*line);
+  }
+  std::vector<std::string> expected;
+  for (int line = 1; line <= 4; ++line) {
+    expected.push_back("write 2 \"\\x1b[" + std::to_string(11 + line) + ";11H\\x1b[K\"");
+    expected.push_back("write 2 \"" + questionLine(2, line) + "\"");
+  }
+  for (int row = 18; row <= 24; ++row) {
+    expected.push_back("write 2 \"\\x1b[" + std::to_string(row) + ";11H\\x1b[K\"");
+  }
+  for (int line = 1; line <= 7; ++line) {
+    expected.push_back("write 2 \"\\x1b[" + std::to_string(17 + line) + ";11H\\x1b[K\"");
+    expected.push_back("write 2 \"" + answerLine(2, line) + "\"");
+  }
+  EXPECT_EQ(writes, expected);
 }
 
 TEST_F(PagingKeysTest, AnEmptyAnswerPartRingsForBothCursorKeys) {
