@@ -1,7 +1,11 @@
 #include "platform/host/window/speaker_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace qa98 {
 
@@ -18,12 +22,32 @@ constexpr Uint32 kCushionSamples = kSampleRate / 20;
 // dropped instead of piling up late.
 constexpr Uint32 kMaximumQueuedSamples = kSampleRate / 2;
 
-}  // namespace
+// Sound libraries tell stderr at length why they found no device; the user gets one line
+// from qa98 instead. stderr points at /dev/null while this lives.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-std::unique_ptr<SpeakerOutput> SpeakerOutput::open(int volumePercent) {
+ private:
+  int saved_;
+};
+
+SDL_AudioDeviceID openDevice(std::string& error) {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "qa98: no sound: %s\n", SDL_GetError());
-    return nullptr;
+    error = SDL_GetError();
+    return 0;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
@@ -31,11 +55,21 @@ std::unique_ptr<SpeakerOutput> SpeakerOutput::open(int volumePercent) {
   wanted.channels = 1;
   wanted.samples = kDeviceBufferSamples;
   wanted.callback = nullptr;  // samples are queued with SDL_QueueAudio
-  SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
-    std::fprintf(stderr, "qa98: no sound: %s\n", SDL_GetError());
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return device;
+}
+
+}  // namespace
+
+std::unique_ptr<SpeakerOutput> SpeakerOutput::open(int volumePercent) {
+  std::string error;
+  const SDL_AudioDeviceID device = openDevice(error);
+  if (device == 0) {
+    std::fprintf(stderr, "qa98: no sound (%s); running silent\n", error.c_str());
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
