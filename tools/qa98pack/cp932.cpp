@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -85,6 +86,14 @@ unsigned long codePointOf(std::string_view character) {
 }  // namespace
 
 Cp932Text utf8ToCp932(std::string_view utf8) {
+  // Most lines convert whole; only a line with a problem is taken character by character, to
+  // place each problem in its column.
+  const bool printable = std::none_of(utf8.begin(), utf8.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+  });
+  if (printable) {
+    if (auto whole = toCp932().convert(utf8)) return {std::move(*whole), {}};
+  }
   Cp932Text text;
   int column = 0;
   std::size_t position = 0;

@@ -142,11 +142,12 @@ std::optional<PortraitPixels> parsePortraitGrid(std::string_view text, const std
          ++column) {
       const auto index = kGridCharacters.find(line[column]);
       if (index == std::string_view::npos) {
+        // The first stray character of a row is enough to find the row.
         problems.push_back({fileName, lineNumber,
                             "column " + std::to_string(column + 1) + ": '" +
                                 std::string(1, line[column]) + "' is not one of \"" +
                                 std::string(kGridCharacters) + "\""});
-        continue;
+        break;
       }
       pixels[static_cast<std::size_t>(row * kPortraitSide) + column] =
           static_cast<std::uint8_t>(index);
