@@ -68,19 +68,22 @@ WindowHost::~WindowHost() {
 void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
   const Clock::time_point now = Clock::now();
   if (!isSynchronised()) {
-    if (now >= nextServing_) serve(machine);
+    if (now >= nextServing_) serve(machine, Presentation::atFrameRate);
     return;
   }
   const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), now);
-  if (lead > FramePacer::kFrame || now >= nextServing_) serve(machine);
-  // serve may have started a fast-forward.
-  if (lead > FramePacer::kFrame && isSynchronised()) {
-    pacer_.sleepUntilCaughtUp(machine.virtualNanoseconds());
+  if (lead > FramePacer::kFrame) {
+    // The picture and the sound of this moment must be out before the sleep.
+    serve(machine, Presentation::immediate);
+    // serve may have started a fast-forward.
+    if (isSynchronised()) pacer_.sleepUntilCaughtUp(machine.virtualNanoseconds());
+  } else if (now >= nextServing_) {
+    serve(machine, Presentation::atFrameRate);
   }
 }
 
 void WindowHost::waitForKey(pc98::Machine& machine) {
-  serve(machine);
+  serve(machine, Presentation::immediate);
   if (speakers_) speakers_->finishBell();
   takeSnapshot(machine);
   typedSomething_ = false;
@@ -99,11 +102,14 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   pacer_.restart();
 }
 
-void WindowHost::serve(pc98::Machine& machine) {
-  nextServing_ = Clock::now() + kServingInterval;
+void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
+  const Clock::time_point now = Clock::now();
+  nextServing_ = now + kServingInterval;
   pumpEvents(machine);
   playSound(machine);
-  presentIfChanged(machine);
+  if (presentation == Presentation::immediate || now - lastPresented_ >= FramePacer::kFrame) {
+    presentIfChanged(machine);
+  }
   window_->updateTitle();
 }
 
@@ -183,6 +189,7 @@ void WindowHost::presentIfChanged(pc98::Machine& machine) {
   if (pictureShown_ && generation == shownGeneration_) return;
   machine.composeRgb(asPicture(picture_));
   window_->show(asPicture(picture_));
+  lastPresented_ = Clock::now();
   pictureShown_ = true;
   shownGeneration_ = generation;
 }

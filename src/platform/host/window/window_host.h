@@ -18,6 +18,10 @@ union SDL_Event;
 
 namespace qa98 {
 
+// When a changed picture is shown: at once (before a sleep, at a wait for a key), or at most
+// once a frame while the program runs.
+enum class Presentation { immediate, atFrameRate };
+
 class WindowHost final : public Host {
  public:
   WindowHost(const HostContext& context, std::unique_ptr<PictureWindow> window,
@@ -32,7 +36,7 @@ class WindowHost final : public Host {
 
   bool isSynchronised() const { return !turbo_ && !fastForward_; }
   // Everything but the sleeping: events, sound, picture, title.
-  void serve(pc98::Machine& machine);
+  void serve(pc98::Machine& machine, Presentation presentation);
   void pumpEvents(pc98::Machine& machine);
   void handleEvent(const SDL_Event& event, pc98::Machine& machine);
   void playSound(pc98::Machine& machine);
@@ -50,6 +54,7 @@ class WindowHost final : public Host {
   bool typedSomething_ = false;
   FramePacer pacer_;
   Clock::time_point nextServing_;
+  Clock::time_point lastPresented_;
   bool pictureShown_ = false;
   std::uint64_t shownGeneration_ = 0;
   std::vector<std::uint8_t> picture_;
