@@ -81,4 +81,20 @@ TEST(WindowKeys, TextInputTypesPrintableAsciiWithKeyNumbers) {
   }
 }
 
+TEST(WindowKeys, TraceNamesKeysAsTheKeyScriptDoes) {
+  struct Case {
+    std::uint8_t code;
+    std::uint8_t scanCode;
+    const char* token;
+  };
+  const Case cases[] = {{0x0D, 0x1C, "ret"},   {0x0B, 0x3A, "up"},    {0x0A, 0x3D, "down"},
+                        {0x08, 0x3B, "left"},  {0x0C, 0x3C, "right"}, {0x1B, 0x00, "esc"},
+                        {0x20, 0x34, "space"}, {'q', 0x10, "q"},      {',', 0x30, "0x2c"},
+                        {'+', 0x26, "0x2b"},   {0x08, 0x0E, "0x08"}};
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.token);
+    EXPECT_EQ(qa98::traceToken({WindowKeyAction::typeKey, item.code, item.scanCode}), item.token);
+  }
+}
+
 }  // namespace

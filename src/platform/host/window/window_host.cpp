@@ -123,6 +123,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window, or SIGINT to the process, is the console break.
+      machine.traceHostEvent("break");
       machine.typeBreak();
       typedSomething_ = true;
       return;
@@ -134,6 +135,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       return;
     case SDL_TEXTINPUT:
       for (const WindowKey& typed : translateTextInput(event.text.text)) {
+        machine.traceHostEvent("key " + traceToken(typed));
         machine.typeKey(typed.code, typed.scanCode);
         typedSomething_ = true;
       }
@@ -152,10 +154,12 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
     case WindowKeyAction::none:
       break;
     case WindowKeyAction::typeKey:
+      machine.traceHostEvent("key " + traceToken(key));
       machine.typeKey(key.code, key.scanCode);
       typedSomething_ = true;
       break;
     case WindowKeyAction::consoleBreak:
+      machine.traceHostEvent("key ctrl-c");
       machine.typeBreak();
       typedSomething_ = true;
       break;

@@ -67,4 +67,29 @@ std::vector<WindowKey> translateTextInput(std::string_view utf8) {
   return keys;
 }
 
+std::string traceToken(const WindowKey& key) {
+  switch (key.code) {
+    case kCodeReturn:
+      return "ret";
+    case kCodeUp:
+      return "up";
+    case kCodeDown:
+      return "down";
+    case kCodeRight:
+      return "right";
+    case kCodeSpace:
+      return "space";
+    default:
+      break;
+  }
+  if (key.code == kCodeLeft && key.scanCode == kScanLeft) return "left";
+  if (key.code == kCodeEscape && key.scanCode == kScanEscape) return "esc";
+  // "," and "+" separate the script's keys, so they go as codes.
+  if (key.code > 0x20 && key.code < 0x7F && key.code != ',' && key.code != '+') {
+    return std::string(1, static_cast<char>(key.code));
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  return std::string("0x") + kDigits[key.code >> 4] + kDigits[key.code & 0x0F];
+}
+
 }  // namespace qa98

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,9 @@ WindowKey translateKeyUp(SDL_Keycode key);
 // The printable ASCII characters of a text input event, each as a key to type; other
 // characters are dropped.
 std::vector<WindowKey> translateTextInput(std::string_view utf8);
+
+// The key's name in a trace, as the --keys script names it: ret, up, down, left, right, esc,
+// space, the character itself, or 0xNN.
+std::string traceToken(const WindowKey& key);
 
 }  // namespace qa98
