@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ struct SizeCase {
   int pageCount;
   int lastMenuRow;
 };
+
+void PrintTo(const SizeCase& value, std::ostream* out) {
+  *out << value.files << " files";
+}
 
 class CatalogueSize : public test::ContentTest, public testing::WithParamInterface<SizeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,10 @@ struct LayoutCase {
   std::vector<std::string> after;
   int answerCursor;
 };
+
+void PrintTo(const LayoutCase& value, std::ostream* out) {
+  *out << value.name;
+}
 
 class OpenDocument : public testing::TestWithParam<LayoutCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "content/content_fixture.h"
@@ -61,6 +63,10 @@ struct FailureCase {
   const char* message;
   int stream;
 };
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+  *out << value.name;
+}
 
 class ReaderFailure : public ContentTest, public testing::WithParamInterface<FailureCase> {};
 
