@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kEndOfFile = -1;
 
-// Opens a text data file and checks its first byte; on failure a fatal stop, the bad-data
-// message on the given stream. Returns the open handle and the decoded first byte.
 struct OpenedText {
   int handle;
-  std::uint8_t firstByte;
+  std::uint8_t firstByte;  // decoded
 };
 
+// Opens a text data file and checks its first byte; on failure a fatal stop, the bad-data
+// message on the given stream (the two readers differ there).
 OpenedText openTextFile(const char* name, ConsoleHandle badDataStream) {
   const int handle = openFile(name);
   if (handle < 0) fatalStop(kCannotOpenMessage, name);
