@@ -130,6 +130,7 @@ TEST(PackTool, CheckNamesEachFaultOfABrokenDirectory) {
                  encodeTextFile({"\x82\x60", "q", "/", "", "a", "", "", std::string(70, 'b')}));
   writeWholeFile(path / "qatxt.long", encodeTextFile({"\x82\x60"}));
   writeWholeFile(path / "qatxt.3", encodeTextFile({"ASCII title"}));
+  writeWholeFile(path / "QAIMG.DAT", "");
   fs::create_directory(path / "qatxt.dir");
   const ToolRun run = runPack("check " + quoted(path));
   EXPECT_EQ(run.status, 1);
@@ -143,7 +144,9 @@ TEST(PackTool, CheckNamesEachFaultOfABrokenDirectory) {
                 "qatxt.3:1: the first byte is 0x41: the reader refuses a file that does not begin "
                 "with 0x81 or above (a full-width character or a half-width katakana)\n" +
                 shown + "qatxt.long: the name does not fit 8.3: the reader never finds it\n" +
-                shown + "qaimg.dat: missing: the reader stops at start-up\n");
+                shown +
+                "qaimg.dat: missing: the reader stops at start-up (QAIMG.DAT is not found by "
+                "that name)\n");
 }
 
 bool writeRgbPng(const fs::path& path, const std::vector<std::uint8_t>& rgb, int side) {

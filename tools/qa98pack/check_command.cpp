@@ -58,11 +58,14 @@ int runCheckCommand(const Arguments& arguments) {
 
   std::vector<std::string> textFiles;
   std::string imageFile;
+  std::string imageFileInOtherCase;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     if (!entry.is_regular_file(error)) continue;
     const std::string name = entry.path().filename().string();
     const std::string lower = lowerCase(name);
-    if (lower == "qaimg.dat") imageFile = name;
+    // The reader opens qaimg.dat by that name, and names are case-sensitive here.
+    if (name == "qaimg.dat") imageFile = name;
+    if (lower == "qaimg.dat" && name != "qaimg.dat") imageFileInOtherCase = name;
     if (lower.starts_with("qatxt.")) textFiles.push_back(name);
   }
   std::sort(textFiles.begin(), textFiles.end());
@@ -90,7 +93,10 @@ int runCheckCommand(const Arguments& arguments) {
     problems.insert(problems.end(), found.begin(), found.end());
   }
   if (imageFile.empty()) {
-    problems.push_back({shown("qaimg.dat"), 0, "missing: the reader stops at start-up"});
+    const std::string seen = imageFileInOtherCase.empty()
+                                 ? ""
+                                 : " (" + imageFileInOtherCase + " is not found by that name)";
+    problems.push_back({shown("qaimg.dat"), 0, "missing: the reader stops at start-up" + seen});
   } else if (const auto stored = readFileBytes(directory / imageFile)) {
     const Diagnostics found = checkImageFile(bytesOf(*stored), shown(imageFile));
     problems.insert(problems.end(), found.begin(), found.end());
