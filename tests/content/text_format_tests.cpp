@@ -118,6 +118,12 @@ TEST(TextFormat, KeepsTheFirst150Lines) {
   EXPECT_EQ(decoded->back(), "149");
 }
 
+TEST(TextFormat, LoneLineFeedsAndStrayCarriageReturns) {
+  const auto lines = decodeTextFile(storedBytes(std::string("\x82\x60\r\n\n\r\nA\rB\r\n")));
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(*lines, (std::vector<std::string>{"\x82\x60", "", "", "AB"}));
+}
+
 TEST(TextFormat, LineEndsAtItsFirstNul) {
   const auto lines = decodeTextFile(storedBytes(std::string("\x82\x60\r\nab\0cd\r\n", 12)));
   ASSERT_TRUE(lines.has_value());

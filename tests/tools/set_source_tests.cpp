@@ -109,6 +109,9 @@ TEST(SetSource, StructuralMistakes) {
       {"title: ＱＡ\ntext\n[question]\nq\n", "set.qa:2: expected \"key: value\" or [question]"},
       {"title: ＱＡ\n[question]\n\n[answer]\na\n", "set.qa:2: the question has no text"},
       {"title: ＱＡ\n[question]\nq\n[answer]\n  \n", "set.qa:4: the answer has no text"},
+      {"title: ＱＡ\ntitle: ＢＣ\n[question]\nq\n",
+       "set.qa:2: title: is given twice (first at line 1)"},
+      {"\xEF\xBB\xBFtitle: ＱＡ\n#\n", "set.qa:2: no [question] in the set"},
       {"raw-title: ＱＡ\ntitle: ＱＡ\n[question]\nq\n",
        "set.qa:1: raw-title: gives the whole title; leave out title:, subtitle:, note: and "
        "hidden:"},

@@ -10,6 +10,7 @@
 #include "qa98pack/cp932.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/portrait_files.h"
+#include "qa98pack/set_source_syntax.h"
 
 namespace qa98::pack {
 
@@ -23,6 +24,7 @@ std::optional<CaptionTexts> readCaptions(const std::string& fileName, Diagnostic
   }
   CaptionTexts captions;
   std::string_view rest = *text;
+  if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
   const std::size_t problemsBefore = problems.size();
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
     const auto end = rest.find('\n');

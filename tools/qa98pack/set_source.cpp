@@ -119,12 +119,19 @@ void SourceCompiler::readKey(std::string_view line, int number) {
   std::string_view value = line.substr(colon + 1);
   value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
   if (key == kRawTitleKey) {
+    if (rawTitle_)
+      report(number,
+             "raw-title: is given twice (first at line " + std::to_string(rawTitleLine_) + ")");
     rawTitle_ = std::string(value);
     rawTitleLine_ = number;
     return;
   }
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     if (key == kTitleKeys[column]) {
+      if (columns_[column]) {
+        report(number, std::string(key) + ": is given twice (first at line " +
+                           std::to_string(columnLines_[column]) + ")");
+      }
       // Trailing spaces of a column are its padding; the hidden bytes are kept as written.
       columns_[column] = std::string(column < 3 ? trimmed(value) : value);
       columnLines_[column] = number;
@@ -203,6 +210,8 @@ std::string SourceCompiler::rowBytes(const SourceRow& row) {
 
 std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view source) {
   const std::size_t problemsBefore = problems_.size();
+  // A byte order mark that some editors put first is not text.
+  if (source.starts_with(kUtf8ByteOrderMark)) source.remove_prefix(kUtf8ByteOrderMark.size());
   const auto sourceLines = splitSourceLines(source);
   for (std::size_t index = 0; index < sourceLines.size(); ++index) {
     readLine(sourceLines[index], static_cast<int>(index) + 1);

@@ -11,6 +11,7 @@ inline constexpr int kGroupRows = 4;
 // The keys of the four title columns, in column order.
 inline constexpr const char* kTitleKeys[] = {"title", "subtitle", "note", "hidden"};
 inline constexpr std::string_view kRawTitleKey = "raw-title";
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Without blanks and tabs at either end.
 constexpr std::string_view trimmed(std::string_view text) {
