@@ -126,6 +126,7 @@ TEST(PackTool, CheckNamesEachFaultOfABrokenDirectory) {
   TemporaryDirectory directory;
   const fs::path& path = directory.path();
   writeWholeFile(path / "qatxt.1", encodeTextFile({"\x82\x60", "q", "", "", "", "/", "a"}));
+  writeWholeFile(path / "qatxt", encodeTextFile({"\x82\x60", "q", "", "", ""}));
   writeWholeFile(path / "qatxt.2",
                  encodeTextFile({"\x82\x60", "q", "/", "", "a", "", "", std::string(70, 'b')}));
   writeWholeFile(path / "qatxt.long", encodeTextFile({"\x82\x60"}));
@@ -135,18 +136,21 @@ TEST(PackTool, CheckNamesEachFaultOfABrokenDirectory) {
   const ToolRun run = runPack("check " + quoted(path));
   EXPECT_EQ(run.status, 1);
   const std::string shown = (path / "x").lexically_normal().parent_path().string() + "/";
-  EXPECT_EQ(run.output,
-            shown + "qatxt.2:3: the question part has 1 line: each question group is four lines\n" +
-                shown + "qatxt.2:4: an empty line at the start of the answers\n" + shown +
-                "qatxt.2:7: two empty lines in a row\n" + shown +
-                "qatxt.2:8: the line is 70 bytes: the reader keeps 69\n" + shown +
-                "qatxt.2:8: answer block 2 has no question group (there are 1)\n" + shown +
-                "qatxt.3:1: the first byte is 0x41: the reader refuses a file that does not begin "
-                "with 0x81 or above (a full-width character or a half-width katakana)\n" +
-                shown + "qatxt.long: the name does not fit 8.3: the reader never finds it\n" +
-                shown +
-                "qaimg.dat: missing: the reader stops at start-up (QAIMG.DAT is not found by "
-                "that name)\n");
+  EXPECT_EQ(
+      run.output,
+      shown +
+          "qatxt:5: no separator line (a line beginning with \"/\"): nothing would be "
+          "answered\n" +
+          shown + "qatxt.2:3: the question part has 1 line: each question group is four lines\n" +
+          shown + "qatxt.2:4: an empty line at the start of the answers\n" + shown +
+          "qatxt.2:7: two empty lines in a row\n" + shown +
+          "qatxt.2:8: the line is 70 bytes: the reader keeps 69\n" + shown +
+          "qatxt.2:8: answer block 2 has no question group (there are 1)\n" + shown +
+          "qatxt.3:1: the first byte is 0x41: the reader refuses a file that does not begin "
+          "with 0x81 or above (a full-width character or a half-width katakana)\n" +
+          shown + "qatxt.long: the name does not fit 8.3: the reader never finds it\n" + shown +
+          "qaimg.dat: missing: the reader stops at start-up (QAIMG.DAT is not found by "
+          "that name)\n");
 }
 
 bool writeRgbPng(const fs::path& path, const std::vector<std::uint8_t>& rgb, int side) {

@@ -66,7 +66,8 @@ int runCheckCommand(const Arguments& arguments) {
     // The reader opens qaimg.dat by that name, and names are case-sensitive here.
     if (name == "qaimg.dat") imageFile = name;
     if (lower == "qaimg.dat" && name != "qaimg.dat") imageFileInOtherCase = name;
-    if (lower.starts_with("qatxt.")) textFiles.push_back(name);
+    // "qatxt.*" finds a name without an extension too.
+    if (lower == "qatxt" || lower.starts_with("qatxt.")) textFiles.push_back(name);
   }
   std::sort(textFiles.begin(), textFiles.end());
 
