@@ -88,6 +88,27 @@ TEST(PackTool, TextReportsEveryProblemAndWritesNothing) {
   EXPECT_FALSE(fs::exists(directory.path() / "qatxt.1"));
 }
 
+TEST(PackTool, InputsItCannotReadAreNamed) {
+  TemporaryDirectory directory;
+  const fs::path large = directory.path() / "large.qa";
+  writeWholeFile(large, "");
+  fs::resize_file(large, 17 * 1024 * 1024);
+  const struct {
+    fs::path source;
+    std::string reason;
+  } cases[] = {
+      {directory.path() / "missing.qa", "no such file"},
+      {directory.path(), "not a regular file"},
+      {large, "the file is 17825792 bytes: more than any source or data file"},
+  };
+  for (const auto& testCase : cases) {
+    const ToolRun run =
+        runPack("text " + quoted(testCase.source) + " -o " + quoted(directory.path() / "qatxt.1"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, testCase.source.string() + ": " + testCase.reason + "\n");
+  }
+}
+
 TEST(PackTool, PackedSamplesCheckCleanAndRoundTrip) {
   const fs::path samples = QA98_SAMPLES_DIR;
   ASSERT_TRUE(fs::exists(samples / "qaimg.dat")) << "the samples are packed by the default build";

@@ -87,7 +87,7 @@ int runCheckCommand(const Arguments& arguments) {
     }
     const auto stored = readFileBytes(directory / name);
     if (!stored) {
-      problems.push_back({shown(name), 0, "cannot read the file"});
+      problems.push_back({shown(name), 0, unreadableReason(directory / name)});
       continue;
     }
     const Diagnostics found = checkTextFile(bytesOf(*stored), shown(name));
@@ -102,7 +102,7 @@ int runCheckCommand(const Arguments& arguments) {
     const Diagnostics found = checkImageFile(bytesOf(*stored), shown(imageFile));
     problems.insert(problems.end(), found.begin(), found.end());
   } else {
-    problems.push_back({shown(imageFile), 0, "cannot read the file"});
+    problems.push_back({shown(imageFile), 0, unreadableReason(directory / imageFile)});
   }
   printDiagnostics(problems);
   return problems.empty() ? kDone : kProblemsFound;

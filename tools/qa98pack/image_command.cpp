@@ -19,7 +19,7 @@ namespace {
 std::optional<CaptionTexts> readCaptions(const std::string& fileName, Diagnostics& problems) {
   const auto text = readFileBytes(fileName);
   if (!text) {
-    problems.push_back({fileName, 0, "cannot read the file"});
+    problems.push_back({fileName, 0, unreadableReason(fileName)});
     return std::nullopt;
   }
   CaptionTexts captions;
@@ -103,7 +103,7 @@ std::unique_ptr<PortraitSet> readPortraits(const std::filesystem::path& director
     } else if (const auto grid = readFileBytes(path)) {
       pixels = parsePortraitGrid(*grid, path.string(), problems);
     } else {
-      problems.push_back({path.string(), 0, "cannot read the file"});
+      problems.push_back({path.string(), 0, unreadableReason(path)});
     }
     if (pixels) (*portraits)[static_cast<std::size_t>(pattern)] = *pixels;
   }

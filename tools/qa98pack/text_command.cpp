@@ -23,7 +23,7 @@ int runTextCommand(const Arguments& arguments) {
   Diagnostics problems;
   const auto source = readFileBytes(sourceName);
   if (!source) {
-    printDiagnostics({{sourceName, 0, "cannot read the file"}});
+    printDiagnostics({{sourceName, 0, unreadableReason(sourceName)}});
     return kProblemsFound;
   }
   const auto lines = compileSetSource(*source, sourceName, problems);

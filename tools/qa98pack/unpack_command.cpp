@@ -106,7 +106,7 @@ int runUnpackCommand(const Arguments& arguments) {
     const auto stored = readFileBytes(fileName);
     const bool image = isImageFileName(std::filesystem::path(fileName).filename().string());
     if (!stored) {
-      problems.push_back({fileName, 0, "cannot read the file"});
+      problems.push_back({fileName, 0, unreadableReason(fileName)});
     } else {
       problems = image ? checkImageFile(bytesOf(*stored), fileName)
                        : checkTextFile(bytesOf(*stored), fileName);
