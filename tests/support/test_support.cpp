@@ -32,7 +32,9 @@ CurrentDirectory::CurrentDirectory(const std::filesystem::path& path)
   std::filesystem::current_path(path);
 }
 
-CurrentDirectory::~CurrentDirectory() { std::filesystem::current_path(previous_); }
+CurrentDirectory::~CurrentDirectory() {
+  std::filesystem::current_path(previous_);
+}
 
 std::string readWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
