@@ -1,10 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test deps build build-sanitize format clean
+.PHONY: run test deps build format clean
 
 SAMPLES_DIR := build/default/samples
 
+# The reader always ends with status 1, as it did on the machine: that is no failure here.
 run: deps build
-	cd $(SAMPLES_DIR) && ../qa98 $(ARGS)
+	cd $(SAMPLES_DIR) && { ../qa98 $(ARGS) || [ $$? -eq 1 ]; }
 
 test: deps
 	cmake --preset default
