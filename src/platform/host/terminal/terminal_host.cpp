@@ -13,6 +13,7 @@
 #include "platform/host/headless/snapshot_writer.h"
 #include "platform/host/interrupt_signals.h"
 #include "platform/host/real_time_pacer.h"
+#include "platform/host/terminal/resize_signal.h"
 #include "platform/host/terminal/terminal_frame.h"
 #include "platform/host/terminal/terminal_input.h"
 #include "platform/pc98/machine.h"
@@ -74,12 +75,14 @@ class TerminalHost final : public Host {
       snapshots_->write(machine, error);
     }
     while (!typeAvailableKeys(machine, -1)) {
+      redrawIfResized(machine);
     }
     pacer_.restart();
   }
 
   void onTimeAdvanced(pc98::Machine& machine) override {
     passBuzzerOn(machine);
+    redrawIfResized(machine);
     const Clock::time_point now = Clock::now();
     if (now >= nextInput_) {
       nextInput_ = now + kInputInterval;
@@ -95,7 +98,14 @@ class TerminalHost final : public Host {
  private:
   void present(pc98::Machine& machine) {
     shownGeneration_ = machine.screenGeneration();
-    writeAll(frame_.render(machine.textScreen()));
+    writeAll(frame_.render(machine));
+  }
+
+  void redrawIfResized(pc98::Machine& machine) {
+    if (!ResizeSignal::takeResize()) return;
+    writeAll("\x1b[0m\x1b[2J");
+    frame_.forgetShownRows();
+    present(machine);
   }
 
   void passBuzzerOn(pc98::Machine& machine) {
@@ -161,6 +171,7 @@ class TerminalHost final : public Host {
   TerminalInput input_;
   TerminalFrame frame_;
   InterruptSignals interruptSignals_;
+  ResizeSignal resizeSignal_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   Clock::time_point nextFrame_{};
   Clock::time_point nextInput_{};
