@@ -213,7 +213,7 @@ class ShownScreen {
     }
   }
 
-  std::array<std::array<ShownCell, 80>, 25> cells_{};
+  std::array<std::array<ShownCell, 80>, 25> cells_;  // each cell starts blank
   ShownCell look_;
   int row_ = 0;
   int column_ = 0;
