@@ -14,7 +14,9 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/tools/fontgen/main.cpp")
     message(FATAL_ERROR "The font ROM needs ${QA98_UNIFONT_JP} or ${QA98_UNIFONT}: install "
                         "Debian's unifont package (scripts/install-deps.sh does).")
   endif()
-  add_executable(qa98fontgen tools/fontgen/main.cpp)
+  # Built before qa98core, which holds its output: it compiles the converter it shares itself.
+  add_executable(qa98fontgen tools/fontgen/main.cpp src/platform/pc98/cp932.cpp)
+  target_include_directories(qa98fontgen PRIVATE src)
   set(QA98_FONT_ROM_SOURCE "${CMAKE_BINARY_DIR}/generated/font_rom_data.cpp")
   add_custom_command(
     OUTPUT "${QA98_FONT_ROM_SOURCE}"

@@ -2,8 +2,6 @@
 // codes, 16 × 16 glyphs for every JIS position whose Shift-JIS code CP932 reads as a
 // character that unifont draws. Usage: qa98fontgen PRIMARY.hex FALLBACK.hex OUTPUT.cpp
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +10,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "../../src/platform/pc98/shift_jis.h"
+#include "platform/pc98/cp932.h"
+#include "platform/pc98/shift_jis.h"
 
 namespace {
 
@@ -54,36 +54,16 @@ void readHexFont(const std::string& path, GlyphMap& glyphs) {
   }
 }
 
-class Cp932Reader {
- public:
-  Cp932Reader() : converter_(iconv_open("UTF-32LE", "CP932")) {}
-  ~Cp932Reader() {
-    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+// The one character CP932 reads in the bytes, or nothing.
+std::optional<char32_t> readCharacter(qa98::pc98::Cp932Converter& toUtf32, std::string_view bytes) {
+  const std::optional<std::string> output = toUtf32.convert(bytes);
+  if (!output || output->size() != 4) return std::nullopt;
+  char32_t codepoint = 0;
+  for (int index = 3; index >= 0; --index) {
+    codepoint = (codepoint << 8) | static_cast<unsigned char>((*output)[index]);
   }
-  bool isOpen() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
-
-  // The one character the bytes stand for, or nothing.
-  std::optional<char32_t> read(std::string bytes) {
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    char output[16];
-    char* in = bytes.data();
-    std::size_t inLeft = bytes.size();
-    char* out = output;
-    std::size_t outLeft = sizeof output;
-    if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0 || sizeof output - outLeft != 4) {
-      return std::nullopt;
-    }
-    char32_t codepoint = 0;
-    for (int index = 3; index >= 0; --index) {
-      codepoint = (codepoint << 8) | static_cast<unsigned char>(output[index]);
-    }
-    return codepoint;
-  }
-
- private:
-  iconv_t converter_;
-};
+  return codepoint;
+}
 
 const Bitmap* findGlyph(const GlyphMap& primary, const GlyphMap& fallback, char32_t codepoint) {
   if (auto found = primary.find(codepoint); found != primary.end()) return &found->second;
@@ -143,8 +123,8 @@ int main(int argc, char** argv) {
               << " (install Debian's unifont package)\n";
     return 1;
   }
-  Cp932Reader reader;
-  if (!reader.isOpen()) {
+  qa98::pc98::Cp932Converter toUtf32(qa98::pc98::Cp932Conversion::toUtf32LittleEndian);
+  if (!toUtf32.isOpen()) {
     std::cerr << "qa98fontgen: iconv has no CP932\n";
     return 1;
   }
@@ -166,8 +146,8 @@ int main(int argc, char** argv) {
   for (int row = 1; row <= kJisRows; ++row) {
     for (int column = 1; column <= kJisColumns; ++column) {
       const auto pair = qa98::pc98::shiftJisFromJis({row, column});
-      const std::optional<char32_t> character =
-          reader.read(std::string{static_cast<char>(pair.lead), static_cast<char>(pair.trail)});
+      const std::optional<char32_t> character = readCharacter(
+          toUtf32, std::string{static_cast<char>(pair.lead), static_cast<char>(pair.trail)});
       if (!character) continue;
       const Bitmap* glyph = findGlyph(primary, fallback, *character);
       if (glyph == nullptr) continue;

@@ -1,55 +1,31 @@
 #include "qa98pack/cp932.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+
+#include "platform/pc98/cp932.h"
 
 namespace qa98::pack {
 
 namespace {
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
+// The converters live for the whole run; a system without code page 932 cannot author sets.
+pc98::Cp932Converter& requireOpen(pc98::Cp932Converter& converter, const char* what) {
+  if (!converter.isOpen()) {
+    throw std::runtime_error(std::string("iconv cannot convert ") + what);
   }
-  ~Converter() { iconv_close(handle_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  std::optional<std::string> convert(std::string_view input) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    std::string output(input.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* out = output.data();
-    std::size_t outLeft = output.size();
-    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-      return std::nullopt;
-    }
-    if (iconv(handle_, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-      return std::nullopt;
-    }
-    output.resize(output.size() - outLeft);
-    return output;
-  }
-
- private:
-  iconv_t handle_;
-};
-
-Converter& toCp932() {
-  static Converter converter("CP932", "UTF-8");
   return converter;
 }
 
-Converter& toUtf8() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
+pc98::Cp932Converter& toCp932() {
+  static pc98::Cp932Converter converter(pc98::Cp932Conversion::fromUtf8);
+  return requireOpen(converter, "from UTF-8 to CP932");
+}
+
+pc98::Cp932Converter& toUtf8() {
+  static pc98::Cp932Converter converter(pc98::Cp932Conversion::toUtf8);
+  return requireOpen(converter, "from CP932 to UTF-8");
 }
 
 int sequenceLength(unsigned char lead) {
