@@ -7,6 +7,7 @@
 
 #include "e2e/fixture_files.h"
 #include "e2e/support/e2e.h"
+#include "support/click_trace.h"
 
 namespace qa98::e2e {
 namespace {
@@ -30,17 +31,6 @@ std::vector<std::string> walkTrace(const std::string& trace) {
   return lines;
 }
 
-void appendClick(std::vector<std::string>& lines) {
-  for (int edge = 0; edge < 32; ++edge) {
-    lines.push_back("writePort 0x37 0x06");
-    lines.push_back("wait 96");
-  }
-  for (int edge = 0; edge < 32; ++edge) {
-    lines.push_back("writePort 0x37 0x07");
-    lines.push_back("wait 98");
-  }
-}
-
 TEST(WalkTrace, ShowsThePausesAndAClickPerByteButNoneForASpace) {
   const OneSetDirectory directory({"\x82\xa0", "a b", "", "", "", "/", "c"});
   test::TemporaryDirectory scratch;
@@ -50,10 +40,10 @@ TEST(WalkTrace, ShowsThePausesAndAClickPerByteButNoneForASpace) {
 
   std::vector<std::string> expected = {"wait 300000", R"(write 2 "\x1b[12;11H\x1b[K")",
                                        R"(write 2 "a")"};
-  appendClick(expected);
+  test::appendClick(expected);
   expected.push_back(R"(write 2 " ")");
   expected.push_back(R"(write 2 "b")");
-  appendClick(expected);
+  test::appendClick(expected);
   expected.push_back("wait 30000");
   for (int row = 13; row <= 15; ++row) {
     expected.push_back("write 2 \"\\x1b[" + std::to_string(row) + ";11H\\x1b[K\"");
@@ -63,7 +53,7 @@ TEST(WalkTrace, ShowsThePausesAndAClickPerByteButNoneForASpace) {
   expected.push_back("wait 300000");
   expected.push_back(R"(write 2 "\x1b[18;11H\x1b[K")");
   expected.push_back(R"(write 2 "c")");
-  appendClick(expected);
+  test::appendClick(expected);
   expected.push_back("wait 30000");
   ASSERT_GE(lines.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);

@@ -4,22 +4,12 @@
 #include "flow/program.h"
 #include "present/present_fixture.h"
 #include "present/typewriter.h"
+#include "support/click_trace.h"
 
 namespace qa98::test {
 namespace {
 
 class TypewriterTest : public PresentTest {};
-
-void appendClick(std::vector<std::string>& lines) {
-  for (int edge = 0; edge < 32; ++edge) {
-    lines.push_back("writePort 0x37 0x06");
-    lines.push_back("wait 96");
-  }
-  for (int edge = 0; edge < 32; ++edge) {
-    lines.push_back("writePort 0x37 0x07");
-    lines.push_back("wait 98");
-  }
-}
 
 TEST_F(TypewriterTest, SendsEachByteThenClicksThenDelaysAndNeverClicksForASpace) {
   openLines({"\x82\xa0", "ab c", "", "", "", "/"});

@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -46,6 +49,14 @@ std::string readWholeFile(const std::filesystem::path& path) {
 void writeWholeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+bool prepareChildForExec(const char* directory, const char* outputPath, const char* errorPath) {
+  const int input = open("/dev/null", O_RDONLY);
+  const int output = open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int error = open(errorPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  return input >= 0 && output >= 0 && error >= 0 && dup2(input, 0) >= 0 && dup2(output, 1) >= 0 &&
+         dup2(error, 2) >= 0 && chdir(directory) == 0;
 }
 
 }  // namespace qa98::test

@@ -34,4 +34,9 @@ class CurrentDirectory {
 std::string readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// For a forked child about to exec: standard input from /dev/null, standard output and error
+// into the files (created or emptied), `directory` as the working directory. Makes only
+// async-signal-safe calls; false when a step failed.
+bool prepareChildForExec(const char* directory, const char* outputPath, const char* errorPath);
+
 }  // namespace qa98::test

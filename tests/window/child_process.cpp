@@ -51,11 +51,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
   std::fflush(nullptr);
   pid_ = fork();
   if (pid_ != 0) return;
-  const int input = open("/dev/null", O_RDONLY);
-  const int output = open(outputText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int error = open(errorText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
-      dup2(error, 2) < 0 || chdir(directoryText.c_str()) != 0) {
+  if (!prepareChildForExec(directoryText.c_str(), outputText.c_str(), errorText.c_str())) {
     _exit(127);
   }
   if (passedDescriptor >= 0) {

@@ -1,6 +1,5 @@
 #include "e2e/support/e2e.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,11 +28,7 @@ std::string numberedName(int number, std::string_view extension) {
 [[noreturn]] void execInChild(const std::string& binary, const std::string& directory,
                               std::vector<char*>& argv, std::vector<char*>& environment,
                               const std::string& outputPath, const std::string& errorPath) {
-  const int input = open("/dev/null", O_RDONLY);
-  const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
-      dup2(error, 2) < 0 || chdir(directory.c_str()) != 0) {
+  if (!test::prepareChildForExec(directory.c_str(), outputPath.c_str(), errorPath.c_str())) {
     _exit(127);
   }
   execve(binary.c_str(), argv.data(), environment.data());
