@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "flow/machine_fixture.h"
 #include "flow/program_exit.h"
 #include "platform/host/headless/snapshot_writer.h"
@@ -59,6 +62,22 @@ TEST_F(HeadlessHostTest, UsedUpScriptTakesASnapshotThenEndsAsABreak) {
   EXPECT_EQ(qa98::test::readWholeFile(directory.path() / "0003.txt"),
             "first second last\n" + std::string(24, '\n') + "cursor 1 18\n");
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "0003.png"));
+}
+
+TEST_F(HeadlessHostTest, ASnapshotThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
+  qa98::test::TemporaryDirectory scratch;
+  std::string error;
+  const auto snapshots = qa98::SnapshotWriter::open(scratch.path() / "gone", error);
+  ASSERT_TRUE(snapshots) << error;
+  std::filesystem::remove(scratch.path() / "gone");
+  useKeys("a,b", snapshots.get());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(qa98::waitKey(), 'a');
+  EXPECT_EQ(qa98::waitKey(), 'b');
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(reported.starts_with("qa98: ")) << reported;
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+  EXPECT_EQ(snapshots->count(), 2);
 }
 
 TEST_F(HeadlessHostTest, ScriptedBreakTakesEffectWhenTheProgramReachesIt) {

@@ -1,8 +1,5 @@
 #include "platform/host/headless/headless_host.h"
 
-#include <cstdio>
-#include <string>
-
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/headless/snapshot_writer.h"
 #include "platform/pc98/machine.h"
@@ -27,18 +24,8 @@ HeadlessHost::HeadlessHost(const HostContext& context)
     : HeadlessHost(context.options.keys.value_or(KeyScript{}), pacingFor(context.options),
                    context.snapshots, context.recording) {}
 
-void HeadlessHost::takeSnapshot(pc98::Machine& machine) {
-  if (snapshots_ == nullptr) return;
-  std::string error;
-  if (!snapshots_->write(machine, error) && !snapshotFailureReported_) {
-    // The run goes on: what the program does must not depend on the disk of the observer.
-    std::fprintf(stderr, "qa98: %s\n", error.c_str());
-    snapshotFailureReported_ = true;
-  }
-}
-
 void HeadlessHost::waitForKey(pc98::Machine& machine) {
-  takeSnapshot(machine);
+  if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
   if (nextGroup_ >= script_.groups.size() || InterruptSignals::takeInterrupt()) {
     machine.traceHostEvent("break");
     machine.typeBreak();

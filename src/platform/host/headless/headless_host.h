@@ -29,15 +29,12 @@ class HeadlessHost final : public Host {
   std::size_t typedGroups() const { return nextGroup_; }
 
  private:
-  void takeSnapshot(pc98::Machine& machine);
-
   KeyScript script_;
   std::size_t nextGroup_ = 0;
   Pacing pacing_;
   RealTimePacer pacer_;
   SnapshotWriter* snapshots_;
   BuzzerRecording* recording_ = nullptr;
-  bool snapshotFailureReported_ = false;
   InterruptSignals interruptSignals_;
 };
 

@@ -86,4 +86,12 @@ bool SnapshotWriter::write(pc98::Machine& machine, std::string& error) {
                      error);
 }
 
+void SnapshotWriter::writeReportingFirstFailure(pc98::Machine& machine) {
+  std::string error;
+  if (!write(machine, error) && !failureReported_) {
+    std::fprintf(stderr, "qa98: %s\n", error.c_str());
+    failureReported_ = true;
+  }
+}
+
 }  // namespace qa98

@@ -25,6 +25,9 @@ class SnapshotWriter {
   // Writes the next snapshot of the machine's screen and adds "snapshot NNNN" to the trace.
   // Returns false with a reason in `error` when a file cannot be written.
   bool write(pc98::Machine& machine, std::string& error);
+  // The same for a running host: the run goes on after a failure, since what the program does
+  // must not depend on the disk of the observer; only the first failure is reported, on stderr.
+  void writeReportingFirstFailure(pc98::Machine& machine);
 
   int count() const { return count_; }
   const std::filesystem::path& directory() const { return directory_; }
@@ -34,6 +37,7 @@ class SnapshotWriter {
 
   std::filesystem::path directory_;
   int count_ = 0;
+  bool failureReported_ = false;
 };
 
 // "NNNN": the number with at least four digits.

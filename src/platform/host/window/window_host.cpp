@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <span>
@@ -85,7 +84,7 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
 void WindowHost::waitForKey(pc98::Machine& machine) {
   serve(machine, Presentation::immediate);
   if (speakers_) speakers_->finishBell();
-  takeSnapshot(machine);
+  if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
   typedSomething_ = false;
   while (!typedSomething_) {
     SDL_Event event;
@@ -206,15 +205,6 @@ void WindowHost::saveScreenshot(pc98::Machine& machine) {
     window_->showTitleMessage("saved " + path.string());
   } else {
     window_->showTitleMessage("no screenshot: " + error);
-  }
-}
-
-void WindowHost::takeSnapshot(pc98::Machine& machine) {
-  if (snapshots_ == nullptr) return;
-  std::string error;
-  if (!snapshots_->write(machine, error) && !snapshotFailureReported_) {
-    std::fprintf(stderr, "qa98: %s\n", error.c_str());
-    snapshotFailureReported_ = true;
   }
 }
 

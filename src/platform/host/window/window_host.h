@@ -42,13 +42,11 @@ class WindowHost final : public Host {
   void playSound(pc98::Machine& machine);
   void presentIfChanged(pc98::Machine& machine);
   void saveScreenshot(pc98::Machine& machine);
-  void takeSnapshot(pc98::Machine& machine);
 
   std::unique_ptr<PictureWindow> window_;
   std::unique_ptr<SpeakerOutput> speakers_;
   BuzzerRecording* recording_;
   SnapshotWriter* snapshots_;
-  bool snapshotFailureReported_ = false;
   bool turbo_;
   bool fastForward_ = false;
   bool typedSomething_ = false;
