@@ -4,22 +4,32 @@
 
 namespace qa98 {
 
-void RealTimePacer::keepPace(std::uint64_t virtualNanoseconds) {
-  const Clock::time_point now = Clock::now();
+std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds,
+                                             Clock::time_point now) {
   if (!started_ || virtualNanoseconds < virtualStart_) {
     started_ = true;
     realStart_ = now;
     virtualStart_ = virtualNanoseconds;
-    return;
+    return std::chrono::nanoseconds{0};
   }
-  const auto virtualElapsed = std::chrono::nanoseconds(virtualNanoseconds - virtualStart_);
-  const Clock::time_point due = realStart_ + virtualElapsed;
-  if (due > now + kSlack) {
-    std::this_thread::sleep_until(due);
-  } else if (now - due > kMaxLag) {
+  const auto due = realStart_ + std::chrono::nanoseconds(virtualNanoseconds - virtualStart_);
+  const auto ahead = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now);
+  if (ahead < -kMaximumLag) {
     realStart_ = now;
     virtualStart_ = virtualNanoseconds;
+    return std::chrono::nanoseconds{0};
   }
+  return ahead;
+}
+
+void RealTimePacer::sleepUntilCaughtUp(std::uint64_t virtualNanoseconds) const {
+  if (!started_ || virtualNanoseconds < virtualStart_) return;
+  std::this_thread::sleep_until(realStart_ +
+                                std::chrono::nanoseconds(virtualNanoseconds - virtualStart_));
+}
+
+void RealTimePacer::keepPace(std::uint64_t virtualNanoseconds) {
+  if (lead(virtualNanoseconds, Clock::now()) > kSlack) sleepUntilCaughtUp(virtualNanoseconds);
 }
 
 }  // namespace qa98

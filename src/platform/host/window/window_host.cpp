@@ -19,6 +19,8 @@ namespace {
 // How often events, sound and picture are served while the program runs: often enough for
 // a smooth picture and a short sound queue, seldom enough to cost nothing.
 constexpr std::chrono::milliseconds kServingInterval{8};
+// Virtual time may run ahead of real time by one frame at 60 Hz before the host sleeps.
+constexpr std::chrono::nanoseconds kFrame{16'666'667};
 
 std::span<std::uint8_t, pc98::kComposedRgbBytes> asPicture(std::vector<std::uint8_t>& bytes) {
   return std::span<std::uint8_t, pc98::kComposedRgbBytes>(bytes.data(), pc98::kComposedRgbBytes);
@@ -71,7 +73,7 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
     return;
   }
   const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), now);
-  if (lead > FramePacer::kFrame) {
+  if (lead > kFrame) {
     // The picture and the sound of this moment must be out before the sleep.
     serve(machine, Presentation::immediate);
     // serve may have started a fast-forward.
@@ -106,7 +108,7 @@ void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
   nextServing_ = now + kServingInterval;
   pumpEvents(machine);
   playSound(machine);
-  if (presentation == Presentation::immediate || now - lastPresented_ >= FramePacer::kFrame) {
+  if (presentation == Presentation::immediate || now - lastPresented_ >= kFrame) {
     presentIfChanged(machine);
   }
   window_->updateTitle();

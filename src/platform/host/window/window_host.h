@@ -10,7 +10,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/host_context.h"
-#include "platform/host/window/frame_pacer.h"
+#include "platform/host/real_time_pacer.h"
 #include "platform/host/window/picture_window.h"
 #include "platform/host/window/speaker_output.h"
 
@@ -50,7 +50,7 @@ class WindowHost final : public Host {
   bool turbo_;
   bool fastForward_ = false;
   bool typedSomething_ = false;
-  FramePacer pacer_;
+  RealTimePacer pacer_;
   Clock::time_point nextServing_;
   Clock::time_point lastPresented_;
   bool pictureShown_ = false;

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/host/window/frame_pacer.h"
+#include "platform/host/real_time_pacer.h"
 
 namespace {
 
-using qa98::FramePacer;
+using qa98::RealTimePacer;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
@@ -15,7 +15,7 @@ constexpr std::uint64_t kMillisecond = 1'000'000;
 
 // Virtual and real time side by side: the lead is virtual minus real since the reference,
 // and a machine far behind moves the reference up instead of racing to catch up.
-TEST(FramePacer, LeadIsVirtualTimeAheadOfRealTimeSinceTheReference) {
+TEST(RealTimePacer, LeadIsVirtualTimeAheadOfRealTimeSinceTheReference) {
   struct Step {
     std::uint64_t virtualMilliseconds;
     int realMilliseconds;
@@ -28,8 +28,8 @@ TEST(FramePacer, LeadIsVirtualTimeAheadOfRealTimeSinceTheReference) {
       {1040, 400, 0},   // behind by more than 250 ms: a new reference
       {1050, 400, 10},
   };
-  FramePacer pacer;
-  const FramePacer::Clock::time_point start = FramePacer::Clock::now();
+  RealTimePacer pacer;
+  const RealTimePacer::Clock::time_point start = RealTimePacer::Clock::now();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.virtualMilliseconds);
     EXPECT_EQ(pacer.lead(step.virtualMilliseconds * kMillisecond,
