@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "platform/png_file.h"
 
 namespace qa98::test {
 
@@ -17,12 +20,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool writePng(const std::filesystem::path& path, const RgbImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+  std::string error;
+  return writeRgbPng(path, image.pixels, image.width, image.height, error);
 }
 
 bool readPng(const std::filesystem::path& path, RgbImage& image) {

@@ -1,17 +1,18 @@
 // qa98pack as its users run it: the binary, its exit statuses and its reports.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "content/image_format.h"
 #include "content/text_format.h"
+#include "platform/png_file.h"
 #include "qa98pack/portrait_files.h"
 #include "support/test_support.h"
 
@@ -175,12 +176,11 @@ TEST(PackTool, CheckNamesEachFaultOfABrokenDirectory) {
 }
 
 bool writeRgbPng(const fs::path& path, const std::vector<std::uint8_t>& rgb, int side) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(side);
-  image.height = static_cast<png_uint_32>(side);
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  std::string error;
+  // The first side × side pixels of the buffer.
+  const std::span<const std::uint8_t> picture(rgb.data(),
+                                              static_cast<std::size_t>(side * side * 3));
+  return qa98::writeRgbPng(path, picture, side, side, error);
 }
 
 TEST(PackTool, ImageRefusesColoursOutsideThePaletteUnlessNearest) {

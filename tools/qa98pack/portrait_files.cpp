@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/png_file.h"
+
 namespace qa98::pack {
 
 namespace {
@@ -109,12 +111,8 @@ bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& p
     const Rgb& colour = paletteColours()[index % kColourCount];
     rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kPortraitSide;
-  image.height = kPortraitSide;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  std::string error;
+  return writeRgbPng(path, rgb, kPortraitSide, kPortraitSide, error);
 }
 
 std::optional<PortraitPixels> parsePortraitGrid(std::string_view text, const std::string& fileName,

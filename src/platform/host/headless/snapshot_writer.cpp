@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/host/headless/png_file.h"
+#include "platform/png_file.h"
 #include "platform/pc98/machine.h"
 #include "platform/pc98/text_snapshot.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/host/headless/png_file.h"
+#include "platform/png_file.h"
 #include "platform/host/headless/snapshot_writer.h"
 #include "platform/host/window/window_keys.h"
 #include "platform/host/window_factory.h"

@@ -1,4 +1,4 @@
-#include "platform/host/headless/png_file.h"
+#include "platform/png_file.h"
 
 #include <png.h>
 

@@ -1,4 +1,6 @@
 #pragma once
+// PNG pictures: the hosts' snapshots and screenshots, the authoring tool's portraits and the
+// tests' reference images all go through this one writer.
 
 #include <cstdint>
 #include <filesystem>
