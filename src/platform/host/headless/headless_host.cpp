@@ -26,7 +26,7 @@ HeadlessHost::HeadlessHost(const HostContext& context)
 
 void HeadlessHost::waitForKey(pc98::Machine& machine) {
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
-  if (nextGroup_ >= script_.groups.size() || InterruptSignals::takeInterrupt()) {
+  if (nextGroup_ >= script_.groups.size() || interruptSignals_.take()) {
     machine.traceHostEvent("break");
     machine.typeBreak();
     return;
@@ -44,7 +44,7 @@ void HeadlessHost::waitForKey(pc98::Machine& machine) {
 }
 
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
-  if (InterruptSignals::takeInterrupt()) {
+  if (interruptSignals_.take()) {
     machine.traceHostEvent("break");
     machine.typeBreak();
   }

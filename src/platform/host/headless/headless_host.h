@@ -9,8 +9,8 @@
 #include "platform/host/headless/key_script.h"
 #include "platform/host/host.h"
 #include "platform/host/host_context.h"
-#include "platform/host/interrupt_signals.h"
 #include "platform/host/real_time_pacer.h"
+#include "platform/host/signal_flag.h"
 
 namespace qa98 {
 
@@ -35,7 +35,7 @@ class HeadlessHost final : public Host {
   RealTimePacer pacer_;
   SnapshotWriter* snapshots_;
   BuzzerRecording* recording_ = nullptr;
-  InterruptSignals interruptSignals_;
+  SignalFlag interruptSignals_{kInterruptSignals};
 };
 
 }  // namespace qa98

@@ -11,9 +11,8 @@
 
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/headless/snapshot_writer.h"
-#include "platform/host/interrupt_signals.h"
 #include "platform/host/real_time_pacer.h"
-#include "platform/host/terminal/resize_signal.h"
+#include "platform/host/signal_flag.h"
 #include "platform/host/terminal/terminal_frame.h"
 #include "platform/host/terminal/terminal_input.h"
 #include "platform/pc98/machine.h"
@@ -102,7 +101,7 @@ class TerminalHost final : public Host {
   }
 
   void redrawIfResized(pc98::Machine& machine) {
-    if (!ResizeSignal::takeResize()) return;
+    if (!resizeSignal_.take()) return;
     writeAll("\x1b[0m\x1b[2J");
     frame_.forgetShownRows();
     present(machine);
@@ -121,7 +120,7 @@ class TerminalHost final : public Host {
   // Reads what the terminal has sent, waiting up to `timeoutMilliseconds` (-1: for ever) for
   // the first byte, and types the keys into the machine. True when a key (or a break) went in.
   bool typeAvailableKeys(pc98::Machine& machine, int timeoutMilliseconds) {
-    if (InterruptSignals::takeInterrupt()) {
+    if (interruptSignals_.take()) {
       machine.typeBreak();
       return true;
     }
@@ -170,8 +169,8 @@ class TerminalHost final : public Host {
   RealTimePacer pacer_;
   TerminalInput input_;
   TerminalFrame frame_;
-  InterruptSignals interruptSignals_;
-  ResizeSignal resizeSignal_;
+  SignalFlag interruptSignals_{kInterruptSignals};
+  SignalFlag resizeSignal_{SIGWINCH};
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   Clock::time_point nextFrame_{};
   Clock::time_point nextInput_{};
