@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "content/image_format.h"
-#include "content/text_format.h"
 #include "flow/program.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
+#include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/snapshot_writer.h"
 #include "platform/machine_binding.h"
 #include "platform/pc98/machine.h"
 
@@ -55,14 +55,15 @@ void runPresentation(benchmark::State& state, bool withSnapshots) {
   double virtualSeconds = 0;
   int run = 0;
   for (auto _ : state) {
-    std::unique_ptr<qa98::SnapshotWriter> snapshots;
+    std::unique_ptr<qa98::host::SnapshotWriter> snapshots;
     if (withSnapshots) {
       std::string error;
-      snapshots = qa98::SnapshotWriter::open(directory / ("shots" + std::to_string(run++)), error);
+      snapshots =
+          qa98::host::SnapshotWriter::open(directory / ("shots" + std::to_string(run++)), error);
     }
     qa98::pc98::Machine machine;
-    qa98::HeadlessHost host(qa98::parseKeyScript("ret,esc,esc").script, qa98::Pacing::turbo,
-                            snapshots.get());
+    qa98::host::HeadlessHost host(qa98::host::parseKeyScript("ret,esc,esc").script,
+                                  qa98::host::Pacing::turbo, snapshots.get());
     machine.attachHost(&host);
     qa98::MachineBinding binding(machine);
     benchmark::DoNotOptimize(qa98::runProgram(arguments));

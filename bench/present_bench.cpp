@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content/line_table.h"
-#include "flow/program.h"
+#include "flow/wait_factor.h"
 #include "platform/machine_binding.h"
 #include "platform/pc98/machine.h"
 #include "platform/services.h"

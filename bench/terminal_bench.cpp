@@ -32,7 +32,7 @@ void drawBusyScreen(qa98::pc98::Machine& machine) {
 void renderChangedFrame(benchmark::State& state) {
   qa98::pc98::Machine machine;
   drawBusyScreen(machine);
-  qa98::TerminalFrame frame;
+  qa98::host::TerminalFrame frame;
   std::size_t bytes = 0;
   bool even = false;
   for (auto _ : state) {
@@ -53,7 +53,7 @@ void renderFullFrame(benchmark::State& state) {
   drawBusyScreen(machine);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    qa98::TerminalFrame frame;
+    qa98::host::TerminalFrame frame;
     const std::string drawn = frame.render(machine);
     bytes = drawn.size();
     benchmark::DoNotOptimize(drawn.data());

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "content/image_format.h"
+#include "formats/image_format.h"
 #include "qa98pack/data_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,24 +5,24 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/host/headless/key_script.h"
+#include "platform/host/automation/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view list(reinterpret_cast<const char*>(data), size);
-  const qa98::KeyScriptParse parse = qa98::parseKeyScript(list);
+  const qa98::host::KeyScriptParse parse = qa98::host::parseKeyScript(list);
   if (!parse.error.empty()) {
     if (!parse.script.groups.empty()) std::abort();
     return 0;
   }
   std::size_t tokens = 0;
-  for (const qa98::KeyGroup& group : parse.script.groups) {
+  for (const qa98::host::KeyGroup& group : parse.script.groups) {
     if (group.empty()) std::abort();
-    for (const qa98::ScriptedKey& key : group) {
+    for (const qa98::host::ScriptedKey& key : group) {
       ++tokens;
       if (key.token.empty()) std::abort();
       // Only the ESC key reads 0 on the keyboard port.
       const bool escapeKey = key.token == "esc";
-      if (key.kind == qa98::ScriptedKeyKind::character && (key.scanCode == 0) != escapeKey) {
+      if (key.kind == qa98::host::ScriptedKeyKind::character && (key.scanCode == 0) != escapeKey) {
         std::abort();
       }
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "content/line_table.h"
-#include "content/text_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/portrait_files.h"
 #include "qa98pack/set_source.h"

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "content/line_table.h"
-#include "content/text_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/data_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,9 +4,10 @@
 
 #include "content/content_messages.h"
 #include "content/image_data.h"
+#include "content/text_file.h"
 #include "flow/program_exit.h"
 #include "platform/services.h"
-#include "present/title_menu.h"
+#include "present/menu_place.h"
 
 namespace qa98 {
 

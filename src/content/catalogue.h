@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "content/text_file.h"
+#include "formats/data_directory.h"
+#include "formats/text_records.h"
 
 namespace qa98 {
 
-inline constexpr int kMaxCatalogueEntries = 150;
+inline constexpr int kMaxCatalogueEntries = kMaxTextDataFiles;
 inline constexpr int kCatalogueNameBytes = 13;
 inline constexpr int kMenuEntriesPerPage = 23;
 

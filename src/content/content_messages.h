@@ -24,7 +24,4 @@ inline constexpr char kNoTextDataMessage[] =
     "\n\a\x83\x65\x83\x4c\x83\x58\x83\x67\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82\xdc"
     "\x82\xb9\x82\xf1\x81\x44";
 
-inline constexpr char kImageFileName[] = "qaimg.dat";
-inline constexpr char kTextFilePattern[] = "qatxt.*";
-
 }  // namespace qa98

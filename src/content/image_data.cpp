@@ -1,8 +1,9 @@
 #include "content/image_data.h"
 
 #include "content/content_messages.h"
-#include "content/image_format.h"
 #include "flow/program_exit.h"
+#include "formats/data_directory.h"
+#include "formats/image_format.h"
 #include "platform/services.h"
 
 namespace qa98 {

@@ -1,20 +1,9 @@
 #pragma once
-#include <cstdint>
+#include "formats/text_records.h"
 
 namespace qa98 {
 
-inline constexpr int kMaxLines = 150;
-inline constexpr int kLineSlotBytes = 70;  // 69 bytes of text and a NUL
-
-// The document being shown: the decoded lines of one text data file and the two cursors
-// that say which question group and which answer lines are on screen.
-struct LineTable {
-  char lines[kMaxLines][kLineSlotBytes];
-  std::int16_t lineCount;
-  std::int16_t questionCursor;
-  std::int16_t answerCursor;
-};
-
+// The document being shown, filled by readTextLines and placed by openDocument.
 extern LineTable gLineTable;
 
 }  // namespace qa98

@@ -1,9 +1,9 @@
 #include "content/text_file.h"
 
 #include "content/content_messages.h"
-#include "content/data_keys.h"
-#include "content/text_format.h"
 #include "flow/program_exit.h"
+#include "formats/data_keys.h"
+#include "formats/text_format.h"
 #include "platform/services.h"
 
 namespace qa98 {

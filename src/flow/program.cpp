@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "content/catalogue.h"
+#include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
 #include "flow/program_exit.h"
 #include "flow/program_state.h"
+#include "flow/wait_factor.h"
 #include "flow/walk.h"
 #include "platform/services.h"
 #include "present/stage.h"
@@ -16,11 +18,10 @@
 
 namespace qa98 {
 
-std::int32_t gWaitFactor = 1;
+std::int32_t gWaitFactor = kDefaultWaitFactor;
 
 namespace {
 
-constexpr std::int32_t kDefaultWaitFactor = 1;
 constexpr std::size_t kMaxWaitFactorCharacters = 4;
 constexpr int kSixteenColourMode = 85;
 
@@ -80,7 +81,7 @@ std::int32_t parseWaitFactor(std::span<const std::string> arguments) {
   return convertDecimal(value);
 }
 
-int runProgram(std::span<const std::string> arguments) {
+ProgramOutcome runProgram(std::span<const std::string> arguments) {
   resetProgramState();
   try {
     gWaitFactor = parseWaitFactor(arguments);
@@ -92,7 +93,7 @@ int runProgram(std::span<const std::string> arguments) {
     drawStage();
     runMainLoop();
   } catch (const ProgramExit& exit) {
-    return exit.code;
+    return {exit.code, std::string(exit.fatalMessage())};
   }
 }
 

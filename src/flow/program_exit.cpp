@@ -1,31 +1,31 @@
 #include "flow/program_exit.h"
 
-#include <string_view>
-
-#include "flow/program_exit_state.h"
-
 namespace qa98 {
 
 namespace {
 
-std::string gLastFatalMessage;
-
-// The program's messages carry one "%s" at most (the file name); "%%" stands for "%".
-std::string fillFileName(const char* message, const char* fileName) {
+// The message with the program's one "%s" (the file name) filled in and "%%" standing for "%",
+// cut to the exit's buffer.
+ProgramExit exitWithMessage(const char* message, const char* fileName) {
+  ProgramExit exit;
   const std::string_view name = fileName != nullptr ? fileName : "";
-  std::string text;
+  std::size_t length = 0;
+  const auto append = [&](char byte) {
+    if (length + 1 < ProgramExit::kMessageBytes) exit.message[length++] = byte;
+  };
   for (const char* cursor = message; *cursor != '\0'; ++cursor) {
     if (cursor[0] == '%' && cursor[1] == 's') {
-      text += name;
+      for (char byte : name) append(byte);
       ++cursor;
     } else if (cursor[0] == '%' && cursor[1] == '%') {
-      text += '%';
+      append('%');
       ++cursor;
     } else {
-      text += *cursor;
+      append(*cursor);
     }
   }
-  return text;
+  exit.message[length] = '\0';
+  return exit;
 }
 
 }  // namespace
@@ -41,26 +41,27 @@ void restoreScreen() {
   consoleWriteBytes(ConsoleHandle::standardError, "\x1b[>1l\x1b[2J");
 }
 
-void fatalStop(const char* message, const char* fileName, ConsoleHandle handle) {
-  gLastFatalMessage = fillFileName(message, fileName);
-  consoleWriteBytes(handle, gLastFatalMessage);
-  // The message stays on the screen until a key is pressed; which key does not matter.
-  waitKey();
+void endProgram() {
   restoreScreen();
-  throw ProgramExit{kExitCode};
+  throw ProgramExit{};
+}
+
+void fatalStop(const char* message, const char* fileName, ConsoleHandle handle) {
+  ProgramExit exit = exitWithMessage(message, fileName);
+  consoleWriteBytes(handle, exit.fatalMessage());
+  // The message stays on the screen until a key is pressed; which key does not matter. A
+  // console break taken here ends the run all the same, and the message goes with it.
+  try {
+    waitKey();
+  } catch (const ProgramExit&) {
+    throw exit;
+  }
+  restoreScreen();
+  throw exit;
 }
 
 void onBreak() {
-  restoreScreen();
-  throw ProgramExit{kExitCode};
-}
-
-const std::string& lastFatalMessage() {
-  return gLastFatalMessage;
-}
-
-void clearLastFatalMessage() {
-  gLastFatalMessage.clear();
+  endProgram();
 }
 
 }  // namespace qa98

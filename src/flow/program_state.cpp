@@ -3,10 +3,9 @@
 #include "content/catalogue.h"
 #include "content/image_data.h"
 #include "content/line_table.h"
-#include "flow/program.h"
-#include "flow/program_exit_state.h"
+#include "flow/wait_factor.h"
+#include "present/menu_place.h"
 #include "present/stage.h"
-#include "present/title_menu.h"
 
 namespace qa98 {
 
@@ -18,7 +17,6 @@ void resetProgramState() {
   gStageTable = StageTable{};
   gMenu = MenuState{};
   gWaitFactor = 1;
-  clearLastFatalMessage();
 }
 
 }  // namespace qa98

@@ -1,6 +1,7 @@
 #include "platform/machine_binding.h"
 
-#include "platform/pc98/machine.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace qa98 {
 
@@ -16,10 +17,12 @@ MachineBinding::~MachineBinding() {
   gBoundMachine = previous_;
 }
 
-pc98::Machine& boundMachine() {
-  if (gBoundMachine != nullptr) return *gBoundMachine;
-  static pc98::Machine quietMachine;
-  return quietMachine;
+pc98::Machine& boundMachine(const char* service) {
+  if (gBoundMachine == nullptr) {
+    std::fprintf(stderr, "qa98: %s was called with no machine bound\n", service);
+    std::abort();
+  }
+  return *gBoundMachine;
 }
 
 }  // namespace qa98

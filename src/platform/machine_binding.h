@@ -7,9 +7,7 @@ class Machine;
 
 namespace qa98 {
 
-// Binds a machine for its lifetime; unbinding restores the machine bound before. With none
-// bound, the services act on a quiet machine of their own with no host, where waitKey ends
-// the program as a console break does.
+// Binds a machine for its lifetime; unbinding restores the machine bound before.
 class MachineBinding {
  public:
   explicit MachineBinding(pc98::Machine& machine);
@@ -21,7 +19,9 @@ class MachineBinding {
   pc98::Machine* previous_;
 };
 
-// The machine the services act on now.
-pc98::Machine& boundMachine();
+// The machine the services act on now. A service called with none bound is a fault of the
+// caller (a test that forgot its binding, say): the process stops with a message that names
+// `service`, instead of running the program on a machine nobody watches.
+pc98::Machine& boundMachine(const char* service);
 
 }  // namespace qa98

@@ -9,35 +9,35 @@
 namespace qa98 {
 
 void setVideoMode(int mode) {
-  boundMachine().setVideoMode(mode);
+  boundMachine(__func__).setVideoMode(mode);
 }
 void showTextCursor(int visible) {
-  boundMachine().showTextCursor(visible);
+  boundMachine(__func__).showTextCursor(visible);
 }
 void setDrawPage(int page) {
-  boundMachine().setDrawPage(page);
+  boundMachine(__func__).setDrawPage(page);
 }
 void setShownPage(int page) {
-  boundMachine().setShownPage(page);
+  boundMachine(__func__).setShownPage(page);
 }
 void setDrawColour(int colour) {
-  boundMachine().setDrawColour(colour);
+  boundMachine(__func__).setDrawColour(colour);
 }
 void setPixel(int x, int y) {
-  boundMachine().setPixel(x, y);
+  boundMachine(__func__).setPixel(x, y);
 }
 void drawRectangle(int control, int x1, int y1, int x2, int y2) {
-  boundMachine().drawRectangle(control, x1, y1, x2, y2);
+  boundMachine(__func__).drawRectangle(control, x1, y1, x2, y2);
 }
 void clearScreen(int what) {
-  boundMachine().clearScreen(what);
+  boundMachine(__func__).clearScreen(what);
 }
 PlaneMemory drawPagePlanes() {
-  return boundMachine().drawPagePlanes();
+  return boundMachine(__func__).drawPagePlanes();
 }
 
 void consoleWriteBytes(ConsoleHandle handle, std::string_view bytes) {
-  boundMachine().consoleWriteBytes(handle, bytes);
+  boundMachine(__func__).consoleWriteBytes(handle, bytes);
 }
 
 void consoleWrite(ConsoleHandle handle, const char* format, ...) {
@@ -52,37 +52,37 @@ void consoleWrite(ConsoleHandle handle, const char* format, ...) {
 }
 
 int waitKey() {
-  return boundMachine().waitKey();
+  return boundMachine(__func__).waitKey();
 }
 int keyWaiting() {
-  return boundMachine().keyWaiting();
+  return boundMachine(__func__).keyWaiting();
 }
 std::uint8_t readPort(std::uint16_t port) {
-  return boundMachine().readPort(port);
+  return boundMachine(__func__).readPort(port);
 }
 void writePort(std::uint16_t port, std::uint8_t value) {
-  boundMachine().writePort(port, value);
+  boundMachine(__func__).writePort(port, value);
 }
 void installBreakHandler(BreakHandler handler) {
-  boundMachine().installBreakHandler(handler);
+  boundMachine(__func__).installBreakHandler(handler);
 }
 void advanceClock(std::uint32_t counts) {
-  boundMachine().advanceClock(counts);
+  boundMachine(__func__).advanceClock(counts);
 }
 int findFirstFile(const char* pattern, int attributes, FindRecord& record) {
-  return boundMachine().findFirstFile(pattern, attributes, record);
+  return boundMachine(__func__).findFirstFile(pattern, attributes, record);
 }
 int findNextFile(FindRecord& record) {
-  return boundMachine().findNextFile(record);
+  return boundMachine(__func__).findNextFile(record);
 }
 int openFile(const char* name) {
-  return boundMachine().openFile(name);
+  return boundMachine(__func__).openFile(name);
 }
 int readByte(int handle) {
-  return boundMachine().readByte(handle);
+  return boundMachine(__func__).readByte(handle);
 }
 void closeFile(int handle) {
-  boundMachine().closeFile(handle);
+  boundMachine(__func__).closeFile(handle);
 }
 
 }  // namespace qa98

@@ -8,6 +8,7 @@
 #include "flow/program_exit.h"
 #include "platform/services.h"
 #include "present/keys.h"
+#include "present/menu_place.h"
 
 namespace qa98 {
 
@@ -111,8 +112,7 @@ void leaveOnEscape() {
     consoleWrite(kConsole, "\a");
     return;
   }
-  restoreScreen();
-  throw ProgramExit{kExitCode};
+  endProgram();
 }
 
 }  // namespace

@@ -3,15 +3,6 @@
 
 namespace qa98 {
 
-// The menu's place, kept from one visit to the next so that it reopens on the last choice.
-struct MenuState {
-  std::int16_t menuRow = 3;      // text row of the highlighted entry, 3..25
-  std::int16_t menuPage = 1;     // page shown, 1..pageCount
-  std::int16_t lastMenuRow = 3;  // text row of the last entry on the page shown
-};
-
-extern MenuState gMenu;
-
 // Shows the catalogue's titles, 23 to a page, on the cleared page 0, throws away keys typed
 // before it opened, and returns the 0-based index of the entry chosen with Return. The
 // confirmed ESC key restores the screen and ends the program (ProgramExit).

@@ -1,6 +1,6 @@
 #include "present/typewriter.h"
 
-#include "flow/program.h"
+#include "flow/wait_factor.h"
 #include "platform/services.h"
 #include "present/document_lines.h"
 #include "present/stage.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/content_fixture.h"
 #include "content/content_messages.h"
 #include "content/image_data.h"
-#include "present/title_menu.h"
+#include "present/menu_place.h"
+#include "support/content_fixture.h"
 
 namespace qa98 {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(CatalogueTest, SortsNamesAsBytesAndSkipsWhatTheSearchCannotGive) {
   for (const char* name : {"QATXT.A", "QATXT.9", "QATXT.2", "QATXT.10", "QATXT", "QATXT.1"}) {
     writeFile(name, encodeTextFile(test::smallSetLines()));
   }
-  std::filesystem::create_directory(directory_.path() / "qatxt.dir");
+  std::filesystem::create_directory(disk_.path() / "qatxt.dir");
   writeFile("qatxt.long", encodeTextFile(test::smallSetLines()));
   writeFile("qaimg.dat", test::imageFileBytes());
   loadCatalogue();

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "content/content_fixture.h"
 #include "content/content_messages.h"
-#include "content/data_keys.h"
 #include "content/image_data.h"
+#include "content/line_table.h"
 #include "content/text_file.h"
+#include "formats/data_keys.h"
+#include "support/content_fixture.h"
 
 namespace qa98 {
 namespace {

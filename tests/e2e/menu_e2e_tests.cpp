@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/fixture_files.h"
-#include "e2e/golden_text.h"
-#include "e2e/support/e2e.h"
+#include "support/fixture_files.h"
+#include "support/golden_text.h"
+#include "support/headless_run.h"
 #include "support/image_compare.h"
 
-namespace qa98::e2e {
+namespace qa98::test {
 namespace {
 
 struct MenuCase {
@@ -85,4 +85,4 @@ TEST(StagePicture, ASecondPresentationStartsFromTheStageAsDrawn) {
 }
 
 }  // namespace
-}  // namespace qa98::e2e
+}  // namespace qa98::test

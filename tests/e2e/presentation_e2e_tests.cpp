@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/fixture_files.h"
-#include "e2e/golden_text.h"
-#include "e2e/support/e2e.h"
+#include "support/fixture_files.h"
+#include "support/golden_text.h"
+#include "support/headless_run.h"
 
-namespace qa98::e2e {
+namespace qa98::test {
 namespace {
 
 using test::buildDocument;
@@ -92,4 +92,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace qa98::e2e
+}  // namespace qa98::test

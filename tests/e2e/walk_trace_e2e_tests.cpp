@@ -5,11 +5,11 @@
 
 #include <sstream>
 
-#include "e2e/fixture_files.h"
-#include "e2e/support/e2e.h"
 #include "support/click_trace.h"
+#include "support/fixture_files.h"
+#include "support/headless_run.h"
 
-namespace qa98::e2e {
+namespace qa98::test {
 namespace {
 
 // The trace's lines without their virtual time, from the first "wait 300000" on, keeping only
@@ -63,4 +63,4 @@ TEST(WalkTrace, ShowsThePausesAndAClickPerByteButNoneForASpace) {
 }
 
 }  // namespace
-}  // namespace qa98::e2e
+}  // namespace qa98::test

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 
-#include "flow/machine_fixture.h"
 #include "flow/program_exit.h"
-#include "platform/host/headless/snapshot_writer.h"
+#include "platform/host/automation/snapshot_writer.h"
 #include "platform/pc98/text_snapshot.h"
+#include "support/machine_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -33,7 +36,7 @@ TEST_F(ProgramExitTest, RestoreScreenLeavesTextModeWithClearedScreenAndCursor) {
 TEST_F(ProgramExitTest, FatalStopShowsMessageUntilOneKeyThenRestoresAndEnds) {
   qa98::test::TemporaryDirectory directory;
   std::string error;
-  const auto snapshots = qa98::SnapshotWriter::open(directory.path(), error);
+  const auto snapshots = qa98::host::SnapshotWriter::open(directory.path(), error);
   ASSERT_TRUE(snapshots) << error;
   qa98::setVideoMode(85);
   useKeys("x", snapshots.get());
@@ -46,13 +49,13 @@ TEST_F(ProgramExitTest, FatalStopShowsMessageUntilOneKeyThenRestoresAndEnds) {
     FAIL() << "fatalStop returned";
   } catch (const qa98::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
+    EXPECT_EQ(exit.fatalMessage(), std::string(message, 28) + "(QATXT.7)");
   }
   std::vector<std::string> expected = {
       R"x(write 2 "\x0a\x07\x83e\x83L\x83X\x83g\x83f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81D(QATXT.7)")x",
       "key x", "waitKey -> 120"};
   expected.insert(expected.end(), kRestoreSequence.begin(), kRestoreSequence.end());
   EXPECT_TRUE(appearInOrder(trace_.lines, expected));
-  EXPECT_EQ(qa98::lastFatalMessage(), std::string(message, 28) + "(QATXT.7)");
   // The snapshot taken while fatalStop waited for its key: the message in UTF-8 on row 2.
   EXPECT_EQ(qa98::test::readWholeFile(directory.path() / "0001.txt"),
             "\n"
@@ -63,24 +66,44 @@ TEST_F(ProgramExitTest, FatalStopShowsMessageUntilOneKeyThenRestoresAndEnds) {
                 std::string(23, '\n') + "cursor 2 36\n");
 }
 
+// The message a fatal stop ends the program with, or nothing when `action` ends it otherwise.
+std::optional<std::string> fatalMessageOfExit(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const qa98::ProgramExit& exit) {
+    return std::string(exit.fatalMessage());
+  }
+  return std::nullopt;
+}
+
 TEST_F(ProgramExitTest, FatalStopKeepsTheCallersHandleAndWaitsForExactlyOneKey) {
   useKeys("a+b");
-  EXPECT_THROW(qa98::fatalStop("\n\aplain", nullptr, qa98::ConsoleHandle::standardOutput),
-               qa98::ProgramExit);
+  EXPECT_EQ(fatalMessageOfExit(
+                [] { qa98::fatalStop("\n\aplain", nullptr, qa98::ConsoleHandle::standardOutput); }),
+            "\n\aplain");
   EXPECT_TRUE(appearInOrder(trace_.lines, {R"(write 1 "\x0a\x07plain")", "waitKey -> 97"}));
   EXPECT_EQ(qa98::test::findLine(trace_.lines, "waitKey -> 98"), -1);
-  EXPECT_EQ(qa98::lastFatalMessage(), "\n\aplain");
+}
+
+TEST_F(ProgramExitTest, AMessageTooLongForTheExitIsCutAndPercentSignsStandForThemselves) {
+  useKeys("x");
+  const std::string longName(300, 'N');
+  const std::optional<std::string> message =
+      fatalMessageOfExit([&] { qa98::fatalStop("100%% (%s)", longName.c_str()); });
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->size(), qa98::ProgramExit::kMessageBytes - 1);
+  EXPECT_TRUE(message->starts_with("100% (NNN"));
 }
 
 TEST_F(ProgramExitTest, OnBreakRestoresWithoutMessageOrKey) {
-  EXPECT_THROW(qa98::onBreak(), qa98::ProgramExit);
+  EXPECT_EQ(fatalMessageOfExit([] { qa98::onBreak(); }), "");
   EXPECT_EQ(trace_.lines, kRestoreSequence);
 }
 
-TEST_F(ProgramExitTest, BreakWhileFatalStopWaitsRestoresOnceAndEnds) {
+TEST_F(ProgramExitTest, BreakWhileFatalStopWaitsRestoresOnceAndEndsWithTheMessage) {
   useKeys("ctrl-c");
   qa98::installBreakHandler(qa98::onBreak);
-  EXPECT_THROW(qa98::fatalStop("\n\aoops", nullptr), qa98::ProgramExit);
+  EXPECT_EQ(fatalMessageOfExit([] { qa98::fatalStop("\n\aoops", nullptr); }), "\n\aoops");
   std::vector<std::string> afterKey(
       trace_.lines.begin() + qa98::test::findLine(trace_.lines, "key ctrl-c"), trace_.lines.end());
   EXPECT_EQ(std::count(afterKey.begin(), afterKey.end(), "setVideoMode -1"), 1);

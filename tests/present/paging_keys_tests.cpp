@@ -4,9 +4,9 @@
 
 #include "content/line_table.h"
 #include "flow/walk.h"
-#include "present/document_builder.h"
 #include "present/paging_keys.h"
-#include "present/present_fixture.h"
+#include "support/document_builder.h"
+#include "support/present_fixture.h"
 
 namespace qa98::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "platform/services.h"
-#include "present/present_fixture.h"
 #include "present/stage.h"
-#include "present/synthetic_portraits.h"
+#include "support/present_fixture.h"
+#include "support/synthetic_portraits.h"
 
 namespace qa98::test {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "content/catalogue.h"
 #include "flow/program_exit.h"
-#include "present/present_fixture.h"
+#include "present/menu_place.h"
 #include "present/title_menu.h"
+#include "support/present_fixture.h"
 
 namespace qa98::test {
 namespace {
@@ -25,7 +26,6 @@ class TitleMenuTest : public PresentTest {
   // A catalogue of `count` entries as loading leaves it, with the menu on page 1.
   void fillCatalogue(int count) {
     loadSyntheticImages();
-    gCatalogue = Catalogue{};
     for (int entry = 0; entry < count; ++entry) {
       std::snprintf(gCatalogue.titles[entry], kTitleBytes, "%s", entryTitle(entry).c_str());
     }

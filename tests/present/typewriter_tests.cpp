@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "content/line_table.h"
-#include "flow/program.h"
-#include "present/present_fixture.h"
+#include "flow/wait_factor.h"
 #include "present/typewriter.h"
 #include "support/click_trace.h"
+#include "support/present_fixture.h"
 
 namespace qa98::test {
 namespace {

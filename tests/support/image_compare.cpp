@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/png_file.h"
+#include "common/png_file.h"
 
 namespace qa98::test {
 

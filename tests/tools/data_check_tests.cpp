@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/data_keys.h"
-#include "content/image_format.h"
-#include "content/text_format.h"
+#include "formats/data_keys.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
 
 namespace qa98::pack {
 namespace {

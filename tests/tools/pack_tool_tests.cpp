@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "content/image_format.h"
-#include "content/text_format.h"
-#include "platform/png_file.h"
+#include "common/png_file.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/portrait_files.h"
 #include "support/test_support.h"
 

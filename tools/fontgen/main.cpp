@@ -14,17 +14,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/pc98/cp932.h"
-#include "platform/pc98/shift_jis.h"
+#include "common/cp932.h"
+#include "common/shift_jis.h"
+#include "platform/pc98/font_rom.h"
 
 namespace {
 
 using Bitmap = std::vector<std::uint8_t>;  // 16 bytes (8 wide) or 32 bytes (16 wide)
 using GlyphMap = std::unordered_map<char32_t, Bitmap>;
 
-constexpr int kGlyphHeight = 16;
-constexpr int kJisRows = 94;
-constexpr int kJisColumns = 94;
+// The shape of the ROM that font_rom.h describes and the machine reads.
+using qa98::pc98::kGlyphHeight;
+using qa98::pc98::kJisColumns;
+using qa98::pc98::kJisRows;
 
 // Reads "CODEPOINT:HEX" lines; a line that does not parse is skipped.
 void readHexFont(const std::string& path, GlyphMap& glyphs) {
@@ -55,7 +57,7 @@ void readHexFont(const std::string& path, GlyphMap& glyphs) {
 }
 
 // The one character CP932 reads in the bytes, or nothing.
-std::optional<char32_t> readCharacter(qa98::pc98::Cp932Converter& toUtf32, std::string_view bytes) {
+std::optional<char32_t> readCharacter(qa98::Cp932Converter& toUtf32, std::string_view bytes) {
   const std::optional<std::string> output = toUtf32.convert(bytes);
   if (!output || output->size() != 4) return std::nullopt;
   char32_t codepoint = 0;
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
               << " (install Debian's unifont package)\n";
     return 1;
   }
-  qa98::pc98::Cp932Converter toUtf32(qa98::pc98::Cp932Conversion::toUtf32LittleEndian);
+  qa98::Cp932Converter toUtf32(qa98::Cp932Conversion::toUtf32LittleEndian);
   if (!toUtf32.isOpen()) {
     std::cerr << "qa98fontgen: iconv has no CP932\n";
     return 1;
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
   int glyphCount = 0;
   for (int row = 1; row <= kJisRows; ++row) {
     for (int column = 1; column <= kJisColumns; ++column) {
-      const auto pair = qa98::pc98::shiftJisFromJis({row, column});
+      const auto pair = qa98::shiftJisFromJis({row, column});
       const std::optional<char32_t> character = readCharacter(
           toUtf32, std::string{static_cast<char>(pair.lead), static_cast<char>(pair.trail)});
       if (!character) continue;

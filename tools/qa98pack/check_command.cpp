@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "content/catalogue.h"
+#include "common/dos_name.h"
+#include "formats/data_directory.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/data_check.h"
@@ -17,23 +18,6 @@ std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-// What DOS's file search can give back: a base of 1 to 8 and an extension of at most 3
-// characters of the ones a DOS name may hold.
-bool fitsEightDotThree(std::string_view name) {
-  const auto dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (extension.find('.') != std::string_view::npos) return false;
-  const auto allowed = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) ||
-           std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-  };
-  return std::all_of(base.begin(), base.end(), allowed) &&
-         std::all_of(extension.begin(), extension.end(), allowed);
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
@@ -64,8 +48,8 @@ int runCheckCommand(const Arguments& arguments) {
     const std::string name = entry.path().filename().string();
     const std::string lower = lowerCase(name);
     // The reader opens qaimg.dat by that name, and names are case-sensitive here.
-    if (name == "qaimg.dat") imageFile = name;
-    if (lower == "qaimg.dat" && name != "qaimg.dat") imageFileInOtherCase = name;
+    if (name == kImageFileName) imageFile = name;
+    if (lower == kImageFileName && name != kImageFileName) imageFileInOtherCase = name;
     // "qatxt.*" finds a name without an extension too.
     if (lower == "qatxt" || lower.starts_with("qatxt.")) textFiles.push_back(name);
   }
@@ -75,13 +59,13 @@ int runCheckCommand(const Arguments& arguments) {
   if (textFiles.empty()) {
     problems.push_back({directory.string(), 0, "no qatxt.* file: the reader stops at once"});
   }
-  if (static_cast<int>(textFiles.size()) > kMaxCatalogueEntries) {
+  if (static_cast<int>(textFiles.size()) > kMaxTextDataFiles) {
     problems.push_back({directory.string(), 0,
                         std::to_string(textFiles.size()) + " text data files: the reader lists " +
-                            std::to_string(kMaxCatalogueEntries) + " of them"});
+                            std::to_string(kMaxTextDataFiles) + " of them"});
   }
   for (const std::string& name : textFiles) {
-    if (!fitsEightDotThree(name)) {
+    if (!isDosName(name)) {
       problems.push_back({shown(name), 0, "the name does not fit 8.3: the reader never finds it"});
       continue;
     }
@@ -97,7 +81,7 @@ int runCheckCommand(const Arguments& arguments) {
     const std::string seen = imageFileInOtherCase.empty()
                                  ? ""
                                  : " (" + imageFileInOtherCase + " is not found by that name)";
-    problems.push_back({shown("qaimg.dat"), 0, "missing: the reader stops at start-up" + seen});
+    problems.push_back({shown(kImageFileName), 0, "missing: the reader stops at start-up" + seen});
   } else if (const auto stored = readFileBytes(directory / imageFile)) {
     const Diagnostics found = checkImageFile(bytesOf(*stored), shown(imageFile));
     problems.insert(problems.end(), found.begin(), found.end());

@@ -4,27 +4,27 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/pc98/cp932.h"
+#include "common/cp932.h"
 
 namespace qa98::pack {
 
 namespace {
 
 // The converters live for the whole run; a system without code page 932 cannot author sets.
-pc98::Cp932Converter& requireOpen(pc98::Cp932Converter& converter, const char* what) {
+Cp932Converter& requireOpen(Cp932Converter& converter, const char* what) {
   if (!converter.isOpen()) {
     throw std::runtime_error(std::string("iconv cannot convert ") + what);
   }
   return converter;
 }
 
-pc98::Cp932Converter& toCp932() {
-  static pc98::Cp932Converter converter(pc98::Cp932Conversion::fromUtf8);
+Cp932Converter& toCp932() {
+  static Cp932Converter converter(Cp932Conversion::fromUtf8);
   return requireOpen(converter, "from UTF-8 to CP932");
 }
 
-pc98::Cp932Converter& toUtf8() {
-  static pc98::Cp932Converter converter(pc98::Cp932Conversion::toUtf8);
+Cp932Converter& toUtf8() {
+  static Cp932Converter converter(Cp932Conversion::toUtf8);
   return requireOpen(converter, "from CP932 to UTF-8");
 }
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "content/data_keys.h"
-#include "content/image_format.h"
-#include "content/line_table.h"
-#include "content/shift_jis.h"
-#include "content/text_format.h"
+#include "common/shift_jis.h"
+#include "formats/data_keys.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
+#include "formats/text_records.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source.h"
 

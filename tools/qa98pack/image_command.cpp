@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "content/image_format.h"
+#include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/cp932.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "common/png_file.h"
 
 namespace qa98::pack {
 

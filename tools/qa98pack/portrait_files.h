@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/image_format.h"
+#include "formats/image_format.h"
 #include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "content/line_table.h"
-#include "content/shift_jis.h"
-#include "content/text_format.h"
+#include "common/shift_jis.h"
+#include "formats/text_format.h"
+#include "formats/text_records.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source_syntax.h"
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "content/text_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source.h"
 #include "qa98pack/set_source_syntax.h"

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "content/text_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/file_io.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/image_format.h"
-#include "content/text_format.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/cp932.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/host.h"
 #include "platform/host/options.h"
+#include "platform/pc98/host.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 class BuzzerRecording;
 class SnapshotWriter;
@@ -29,6 +29,7 @@ struct HostContext {
 
 // Makes the window host. Returns null with a one-line reason in `error` when no window can be
 // opened (no display, say); the caller then falls back or reports the reason.
-using WindowHostFactory = std::unique_ptr<Host> (*)(const HostContext& context, std::string& error);
+using WindowHostFactory = std::unique_ptr<pc98::Host> (*)(const HostContext& context,
+                                                          std::string& error);
 
-}  // namespace qa98
+}  // namespace qa98::host

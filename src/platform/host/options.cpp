@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -186,4 +186,4 @@ Keys:
 )";
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless/key_script.h"
+#include "platform/host/automation/key_script.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 enum class HostKind { automatic, window, terminal, headless };
 enum class AspectRatio { square, monitor };
@@ -48,4 +48,4 @@ CommandLine splitCommandLine(int argc, const char* const* argv);
 // The --help text: the host options and the keys.
 const char* hostHelpText();
 
-}  // namespace qa98
+}  // namespace qa98::host

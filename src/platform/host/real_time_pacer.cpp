@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace qa98 {
+namespace qa98::host {
 
 std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds,
                                              Clock::time_point now) {
@@ -32,4 +32,4 @@ void RealTimePacer::keepPace(std::uint64_t virtualNanoseconds) {
   if (lead(virtualNanoseconds, Clock::now()) > kSlack) sleepUntilCaughtUp(virtualNanoseconds);
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

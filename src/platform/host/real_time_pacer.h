@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace qa98 {
+namespace qa98::host {
 
 class RealTimePacer {
  public:
@@ -33,4 +33,4 @@ class RealTimePacer {
   std::uint64_t virtualStart_ = 0;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

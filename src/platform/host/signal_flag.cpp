@@ -1,6 +1,6 @@
 #include "platform/host/signal_flag.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool SignalFlag::take() {
   return raised;
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <initializer_list>
 
-namespace qa98 {
+namespace qa98::host {
 
 class SignalFlag {
  public:
@@ -32,4 +32,4 @@ class SignalFlag {
 // The signals that stand for Ctrl-C.
 inline constexpr std::initializer_list<int> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP};
 
-}  // namespace qa98
+}  // namespace qa98::host

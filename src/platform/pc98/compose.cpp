@@ -1,8 +1,7 @@
 #include <array>
 
-#include "platform/pc98/font_rom.h"
+#include "platform/pc98/cell_view.h"
 #include "platform/pc98/machine.h"
-#include "platform/pc98/shift_jis.h"
 
 namespace qa98::pc98 {
 
@@ -16,27 +15,6 @@ struct Rgb {
   std::uint8_t green;
   std::uint8_t blue;
 };
-
-// Text colours are digital: G·4 + R·2 + B at full intensity.
-Rgb textColour(int colour) {
-  const auto level = [&](int bit) -> std::uint8_t { return (colour >> bit) & 1 ? 255 : 0; };
-  return {level(1), level(2), level(0)};
-}
-
-// The 16 raster lines of one cell's glyph, before the attribute applies.
-std::array<std::uint8_t, kCellHeight> cellGlyph(std::uint16_t code) {
-  std::array<std::uint8_t, kCellHeight> lines{};
-  if (!isDoubleByteCell(code)) {
-    const std::uint8_t* glyph = halfWidthGlyph(static_cast<std::uint8_t>(code));
-    for (int line = 0; line < kCellHeight; ++line) lines[line] = glyph[line];
-    return lines;
-  }
-  const JisPosition position = jisFromCellCode(code);
-  const std::uint8_t* glyph = fullWidthGlyph(position.row, position.column);
-  const int half = isRightHalfCell(code) ? 1 : 0;
-  for (int line = 0; line < kCellHeight; ++line) lines[line] = glyph[2 * line + half];
-  return lines;
-}
 
 void putPixel(std::span<std::uint8_t, kComposedRgbBytes> picture, int x, int y, Rgb colour) {
   const std::size_t offset = (std::size_t{static_cast<std::size_t>(y)} * kScreenWidth + x) * 3;
@@ -76,18 +54,13 @@ void Machine::composeRgb(std::span<std::uint8_t, kComposedRgbBytes> picture) con
   // reversed cell the other way round. Secret hides the glyph.
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell& cell = text_.cell(row, column);
-      std::array<std::uint8_t, kCellHeight> lines = cellGlyph(cell.code);
-      if ((cell.attribute & kAttributeShown) == 0) lines.fill(0);
-      if (cell.attribute & kAttributeUnderline) lines[kCellHeight - 1] = 0xff;
-      if (cell.attribute & kAttributeReverse) {
-        for (std::uint8_t& line : lines) line = static_cast<std::uint8_t>(~line);
-      }
-      const Rgb colour = textColour(attributeColour(cell.attribute));
+      const CellLook look = cellLook(text_, row, column);
+      const TextRgb text = textColourRgb(look.colour);
+      const Rgb colour{text.red, text.green, text.blue};
       for (int line = 0; line < kCellHeight; ++line) {
-        if (lines[line] == 0) continue;
+        if (look.paint[line] == 0) continue;
         for (int bit = 0; bit < kCellWidth; ++bit) {
-          if ((lines[line] >> (7 - bit)) & 1) {
+          if ((look.paint[line] >> (7 - bit)) & 1) {
             putPixel(picture, column * kCellWidth + bit, row * kCellHeight + line, colour);
           }
         }

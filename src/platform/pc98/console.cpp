@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pc98/shift_jis.h"
+#include "platform/pc98/cell_codes.h"
 
 namespace qa98::pc98 {
 

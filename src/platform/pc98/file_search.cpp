@@ -7,11 +7,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/dos_name.h"
+
 namespace qa98::pc98 {
 
 namespace {
 
-constexpr std::string_view kReservedCharacters = "\"*+,./:;<=>?[\\]| ";
 constexpr int kSerialOffset = 0;  // reserved bytes 0..20 of the record: our search state
 constexpr int kPositionOffset = 4;
 constexpr int kAttributeOffset = 21;
@@ -19,46 +20,6 @@ constexpr int kTimeOffset = 22;
 constexpr int kDateOffset = 24;
 constexpr int kSizeOffset = 26;
 constexpr std::uint8_t kArchiveAttribute = 0x20;
-
-using FcbName = std::array<char, 11>;
-
-char upper(char character) {
-  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                              : character;
-}
-
-bool isNamePart(std::string_view part, std::size_t maxLength) {
-  if (part.size() > maxLength) return false;
-  for (char character : part) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte <= 0x20 || byte >= 0x7f) return false;
-    if (kReservedCharacters.find(character) != std::string_view::npos) return false;
-  }
-  return true;
-}
-
-// "name.ext" as the eleven blank-padded characters of a directory entry, upper case; '*'
-// fills the rest of its part with '?'.
-FcbName toFcbName(std::string_view text) {
-  FcbName fcb;
-  fcb.fill(' ');
-  const std::size_t dot = text.find('.');
-  const std::string_view base = text.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-  const auto place = [&](std::string_view part, int start, int length) {
-    for (int index = 0; index < length && index < static_cast<int>(part.size()); ++index) {
-      if (part[index] == '*') {
-        for (int rest = index; rest < length; ++rest) fcb[start + rest] = '?';
-        return;
-      }
-      fcb[start + index] = upper(part[index]);
-    }
-  };
-  place(base, 0, 8);
-  place(extension, 8, 3);
-  return fcb;
-}
 
 void storeLittleEndian(FindRecord& record, int offset, std::uint32_t value, int bytes) {
   for (int index = 0; index < bytes; ++index) {
@@ -75,38 +36,20 @@ std::uint32_t loadLittleEndian(const FindRecord& record, int offset) {
 
 }  // namespace
 
-bool isDosName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;  // dot files count as hidden
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return isNamePart(name, 8);
-  // A trailing dot would be dropped by DOS, so the name on disk could not be asked for.
-  const std::string_view extension = name.substr(dot + 1);
-  return isNamePart(name.substr(0, dot), 8) && !extension.empty() && isNamePart(extension, 3);
-}
-
-bool matchesDosPattern(std::string_view pattern, std::string_view name) {
-  const FcbName wanted = toFcbName(pattern);
-  const FcbName candidate = toFcbName(name);
-  for (std::size_t index = 0; index < wanted.size(); ++index) {
-    if (wanted[index] != '?' && wanted[index] != candidate[index]) return false;
-  }
-  return true;
-}
-
 int FileSearch::findFirst(const char* pattern, int /*attributes: ordinary files only*/,
                           FindRecord& record) {
   found_.clear();
   ++serial_;
   const std::string_view wanted = pattern != nullptr ? pattern : "";
-  // The search covers the current directory only; a pattern with a path finds nothing.
+  // The search covers the disk's one directory; a pattern with a path finds nothing.
   if (wanted.find_first_of("/\\:") == std::string_view::npos) {
-    if (DIR* directory = opendir(".")) {
+    if (DIR* directory = opendir(disk_.c_str())) {
       while (const dirent* entry = readdir(directory)) {
         const std::string_view name = entry->d_name;
         if (!isDosName(name) || !matchesDosPattern(wanted, name)) continue;
         struct stat status {};
         // stat follows a symbolic link: it counts as what it points to.
-        if (stat(entry->d_name, &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (stat((disk_ / name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
         found_.emplace_back(name);
       }
       closedir(directory);
@@ -130,7 +73,7 @@ int FileSearch::deliverNext(FindRecord& record) {
   storeLittleEndian(record, kPositionOffset, position + 1, 4);
   record.bytes[kAttributeOffset] = kArchiveAttribute;
   struct stat status {};
-  if (stat(name.c_str(), &status) == 0) {
+  if (stat((disk_ / name).c_str(), &status) == 0) {
     std::tm local{};
     localtime_r(&status.st_mtime, &local);
     const auto time = static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) |

@@ -1,8 +1,9 @@
 #pragma once
-// DOS file search (functions 4Eh and 4Fh) over the current directory, and the 8.3 name
-// matching behind it.
+// DOS file search (functions 4Eh and 4Fh) over the machine's disk: a directory of the host,
+// listed by the 8.3 name rule.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,15 +12,10 @@
 
 namespace qa98::pc98 {
 
-// True for a name DOS could hold: ASCII, 1..8 characters, optionally a dot and 0..3 more,
-// none of the characters DOS reserves.
-bool isDosName(std::string_view name);
-// Case-insensitive DOS wildcard match ("*" fills its part with "?", "?" matches any character
-// or none at the end of a part). The name must be a DOS name.
-bool matchesDosPattern(std::string_view pattern, std::string_view name);
-
 class FileSearch {
  public:
+  explicit FileSearch(std::filesystem::path disk) : disk_(std::move(disk)) {}
+
   int findFirst(const char* pattern, int attributes, FindRecord& record);
   int findNext(FindRecord& record);
 
@@ -28,6 +24,7 @@ class FileSearch {
 
   // The names of the last search, listed at findFirst in the directory's order. The record
   // carries the search's serial number and its position, as DOS keeps its state there.
+  std::filesystem::path disk_;
   std::vector<std::string> found_;
   std::uint32_t serial_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
 namespace qa98::pc98 {
 
 FileTable::~FileTable() {
@@ -10,9 +12,12 @@ FileTable::~FileTable() {
 
 int FileTable::open(const char* name) {
   if (name == nullptr) return -1;
+  // A DOS program opens files of its current directory: a name never reaches past the disk.
+  const std::string_view wanted = name;
+  if (wanted.empty() || wanted.find_first_of("/\\:") != std::string_view::npos) return -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     if (files_[slot] != nullptr) continue;
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = std::fopen((disk_ / wanted).c_str(), "rb");
     if (file == nullptr) return -1;
     struct stat status {};
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -1,9 +1,10 @@
 #pragma once
-// Files of the current directory opened for raw, buffered byte reading, in a small fixed
-// table of handles numbered as DOS numbers its first free ones.
+// Files of the machine's disk (a directory of the host) opened for raw, buffered byte reading, in a
+// small fixed table of handles numbered as DOS numbers its first free ones.
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 namespace qa98::pc98 {
 
@@ -12,12 +13,13 @@ class FileTable {
   static constexpr int kSlots = 8;
   static constexpr int kFirstHandle = 5;  // 0..4 are DOS's standard devices
 
-  FileTable() = default;
+  explicit FileTable(std::filesystem::path disk) : disk_(std::move(disk)) {}
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
   ~FileTable();
 
-  // -1 when the file cannot be opened (missing, unreadable, not an ordinary file, table full).
+  // A file of the disk by its name alone; -1 when it cannot be opened (missing, unreadable,
+  // not an ordinary file, a name with a path in it, table full).
   int open(const char* name);
   // 0..255, or -1 at the end of the file, on a read error or for a handle not open.
   int readByte(int handle);
@@ -26,6 +28,7 @@ class FileTable {
 
  private:
   std::FILE* fileFor(int handle) const;
+  std::filesystem::path disk_;
   std::array<std::FILE*, kSlots> files_{};
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/host/host.h"
 #include "platform/pc98/trace_format.h"
 
 namespace qa98::pc98 {
@@ -28,7 +27,7 @@ void keepBounded(std::vector<Event>& events) {
 
 }  // namespace
 
-Machine::Machine() = default;
+Machine::Machine(std::filesystem::path disk) : disk_(std::move(disk)) {}
 Machine::~Machine() = default;
 
 // ---- Keyboard and break -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // drives the outside of it (keys in; picture, buzzer edges and time out).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -14,14 +15,11 @@
 #include "platform/pc98/file_search.h"
 #include "platform/pc98/file_table.h"
 #include "platform/pc98/graphics_screen.h"
+#include "platform/pc98/host.h"
 #include "platform/pc98/key_queue.h"
 #include "platform/pc98/text_screen.h"
 #include "platform/pc98/trace_sink.h"
 #include "platform/services.h"
-
-namespace qa98 {
-class Host;
-}
 
 namespace qa98::pc98 {
 
@@ -51,7 +49,9 @@ inline constexpr double kMaxCountNanoseconds = 1'000'000.0;
 
 class Machine {
  public:
-  Machine();
+  // `disk` is the host directory that the machine's file search and file reads see, as a
+  // drive of its own; the process's current directory is never changed.
+  explicit Machine(std::filesystem::path disk = std::filesystem::path("."));
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
   ~Machine();
@@ -81,6 +81,7 @@ class Machine {
 
   // ---- Host side ----
   void attachHost(Host* host) { host_ = host; }
+  const std::filesystem::path& disk() const { return disk_; }
   // A key into the type-ahead queue; into a full queue it is dropped with a bell.
   void typeKey(std::uint8_t code, std::uint8_t scanCode);
   // Ctrl-C: the break handler runs when the program reaches it in the queue.
@@ -138,8 +139,9 @@ class Machine {
   TextScreen text_;
   Console console_{text_};
   KeyQueue keys_;
-  FileSearch fileSearch_;
-  FileTable files_;
+  std::filesystem::path disk_;
+  FileSearch fileSearch_{disk_};
+  FileTable files_{disk_};
   Host* host_ = nullptr;
   BreakHandler breakHandler_ = nullptr;
   bool firstSixteenColourMode_ = true;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 // Write about every second of sound: often enough to lose little if the process is killed,
@@ -64,4 +64,4 @@ void BuzzerRecording::flush() {
   pending_.clear();
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

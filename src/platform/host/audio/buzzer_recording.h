@@ -12,7 +12,7 @@
 #include "platform/host/audio/wav_writer.h"
 #include "platform/pc98/machine.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 struct BuzzerEvents {
   std::vector<pc98::BuzzerEdge> edges;
@@ -52,4 +52,4 @@ class BuzzerRecording {
   std::string path_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -1,6 +1,6 @@
 #include "platform/host/audio/buzzer_wave.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
@@ -77,4 +77,4 @@ void BuzzerWave::ringBell(std::uint64_t nanoseconds) {
   restartToneIfStarting(wasSounding);
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

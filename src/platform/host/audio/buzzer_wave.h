@@ -9,7 +9,7 @@
 
 #include "platform/pc98/machine.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 class BuzzerWave {
  public:
@@ -63,4 +63,4 @@ class BuzzerWave {
   bool highHalf_ = true;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -67,4 +67,4 @@ void PiezoFilter::process(std::span<const std::int16_t> input, std::span<std::in
   }
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace qa98 {
+namespace qa98::host {
 
 class PiezoFilter {
  public:
@@ -49,4 +49,4 @@ class PiezoFilter {
   double highPassOutput_ = 0;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

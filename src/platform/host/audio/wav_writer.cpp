@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -95,4 +95,4 @@ void WavWriter::close() {
   file_ = nullptr;
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace qa98 {
+namespace qa98::host {
 
 class WavWriter {
  public:
@@ -37,4 +37,4 @@ class WavWriter {
   std::uint64_t sampleCount_ = 0;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -1,10 +1,10 @@
 #include "platform/host/headless/headless_host.h"
 
 #include "platform/host/audio/buzzer_recording.h"
-#include "platform/host/headless/snapshot_writer.h"
+#include "platform/host/automation/snapshot_writer.h"
 #include "platform/pc98/machine.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -58,4 +58,4 @@ void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
   if (pacing_ == Pacing::realTime) pacer_.keepPace(machine.virtualNanoseconds());
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

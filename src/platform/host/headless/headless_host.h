@@ -6,17 +6,17 @@
 
 #include <cstddef>
 
-#include "platform/host/headless/key_script.h"
-#include "platform/host/host.h"
+#include "platform/host/automation/key_script.h"
 #include "platform/host/host_context.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/signal_flag.h"
+#include "platform/pc98/host.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 enum class Pacing { turbo, realTime };
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public pc98::Host {
  public:
   HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots,
                BuzzerRecording* recording = nullptr);
@@ -38,4 +38,4 @@ class HeadlessHost final : public Host {
   SignalFlag interruptSignals_{kInterruptSignals};
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

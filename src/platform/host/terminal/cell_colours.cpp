@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/pc98/shift_jis.h"
-
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -32,28 +30,8 @@ std::uint8_t byteFromLinear(double linear) {
 
 }  // namespace
 
-CellMask cellMask(const pc98::TextCell& cell) {
-  CellMask lines{};
-  if ((cell.attribute & pc98::kAttributeShown) != 0) {
-    if (!pc98::isDoubleByteCell(cell.code)) {
-      const std::uint8_t* glyph = pc98::halfWidthGlyph(static_cast<std::uint8_t>(cell.code));
-      for (int line = 0; line < pc98::kGlyphHeight; ++line) lines[line] = glyph[line];
-    } else {
-      const pc98::JisPosition position = pc98::jisFromCellCode(cell.code);
-      const std::uint8_t* glyph = pc98::fullWidthGlyph(position.row, position.column);
-      const int half = pc98::isRightHalfCell(cell.code) ? 1 : 0;
-      for (int line = 0; line < pc98::kGlyphHeight; ++line) lines[line] = glyph[2 * line + half];
-    }
-  }
-  if ((cell.attribute & pc98::kAttributeUnderline) != 0) lines[pc98::kGlyphHeight - 1] = 0xff;
-  if ((cell.attribute & pc98::kAttributeReverse) != 0) {
-    for (std::uint8_t& line : lines) line = static_cast<std::uint8_t>(~line);
-  }
-  return lines;
-}
-
-void ColourAverage::addCell(ComposedPicture picture, int row, int column, const CellMask& mask,
-                            LineRange lines) {
+void ColourAverage::addCell(ComposedPicture picture, int row, int column,
+                            const pc98::GlyphRows& mask, LineRange lines) {
   for (int line = lines.first; line < lines.first + lines.count; ++line) {
     const int y = row * pc98::kGlyphHeight + line;
     for (int bit = 0; bit < kCellWidth; ++bit) {
@@ -75,4 +53,4 @@ TerminalColour ColourAverage::average() const {
           byteFromLinear(linearSums_[2] / pixelCount_)};
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

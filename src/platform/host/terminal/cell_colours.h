@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/pc98/font_rom.h"
+#include "platform/pc98/cell_view.h"
 #include "platform/pc98/machine.h"
-#include "platform/pc98/text_screen.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 struct TerminalColour {
   std::uint8_t red = 0;
@@ -23,19 +22,6 @@ struct TerminalColour {
 };
 
 using ComposedPicture = std::span<const std::uint8_t, pc98::kComposedRgbBytes>;
-
-// The 16 raster lines that a text cell paints in its own colour (its glyph with secret,
-// underline and reverse applied), most significant bit leftmost. A clear bit lets the
-// graphics through.
-using CellMask = std::array<std::uint8_t, pc98::kGlyphHeight>;
-CellMask cellMask(const pc98::TextCell& cell);
-
-inline bool isSeeThrough(const CellMask& mask) {
-  for (std::uint8_t line : mask) {
-    if (line != 0) return false;
-  }
-  return true;
-}
 
 // Raster lines [first, first + count) of a cell.
 struct LineRange {
@@ -49,7 +35,8 @@ inline constexpr LineRange kWholeCell{0, pc98::kGlyphHeight};
 class ColourAverage {
  public:
   // Takes the pixels of cell (row, column) in `lines` whose bit in `mask` is clear.
-  void addCell(ComposedPicture picture, int row, int column, const CellMask& mask, LineRange lines);
+  void addCell(ComposedPicture picture, int row, int column, const pc98::GlyphRows& mask,
+               LineRange lines);
   // Black when no pixel was taken.
   TerminalColour average() const;
 
@@ -58,4 +45,4 @@ class ColourAverage {
   int pixelCount_ = 0;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -1,13 +1,9 @@
 #include "platform/host/terminal/terminal_frame.h"
 
-#include "platform/host/fatal_message.h"
-#include "platform/pc98/shift_jis.h"
-
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xef\xbf\xbd";     // U+FFFD
 constexpr std::string_view kUpperHalfBlock = "\xe2\x96\x80";  // U+2580
 
 void placeCursor(std::string& out, int row, int column) {
@@ -23,11 +19,10 @@ std::string colourParameters(TerminalColour colour) {
 // The SGR that sets a text cell's look from scratch. Under reverse video the terminal paints the
 // cell in the text colour and the strokes in the background colour: the graphics they let
 // through.
-std::string textRendition(std::uint8_t attribute, TerminalColour graphics) {
-  std::string sgr =
-      "\x1b[0;" + std::to_string(30 + TerminalFrame::ansiColour(pc98::attributeColour(attribute)));
-  if ((attribute & pc98::kAttributeReverse) != 0) sgr += ";7";
-  if ((attribute & pc98::kAttributeUnderline) != 0) sgr += ";4";
+std::string textRendition(const pc98::CellLook& cell, TerminalColour graphics) {
+  std::string sgr = "\x1b[0;" + std::to_string(30 + TerminalFrame::ansiColour(cell.colour));
+  if (cell.reverse) sgr += ";7";
+  if (cell.underline) sgr += ";4";
   if (!graphics.isBlack()) sgr += ";48" + colourParameters(graphics);
   return sgr + "m";
 }
@@ -43,7 +38,7 @@ void applyLook(std::string& out, std::string& look, std::string newLook) {
 // bottom halves; a blank when they agree.
 void appendPictureCell(std::string& out, std::string& look, ComposedPicture picture, int row,
                        int column) {
-  const CellMask clear{};
+  const pc98::GlyphRows clear{};
   ColourAverage top;
   ColourAverage bottom;
   top.addCell(picture, row, column, clear, kTopHalf);
@@ -60,10 +55,6 @@ void appendPictureCell(std::string& out, std::string& look, ComposedPicture pict
   out += kUpperHalfBlock;
 }
 
-bool isReplacedWhole(const std::string& text) {
-  return text.empty() || text.find(kReplacement) != std::string::npos;
-}
-
 }  // namespace
 
 int TerminalFrame::ansiColour(int machineColour) {
@@ -71,36 +62,6 @@ int TerminalFrame::ansiColour(int machineColour) {
   const int red = (machineColour >> 1) & 1;
   const int green = (machineColour >> 2) & 1;
   return red | (green << 1) | (blue << 2);
-}
-
-const std::string& TerminalFrame::singleByteText(std::uint16_t code) {
-  auto [entry, inserted] = singleCache_.try_emplace(code);
-  if (!inserted) return entry->second;
-  std::string& text = entry->second;
-  if (code == 0x5c) {
-    text = "\xc2\xa5";  // ¥
-  } else if (code == 0x7e) {
-    text = "\xe2\x80\xbe";  // ‾
-  } else if (code >= 0x20 && code <= 0x7d) {
-    text = std::string(1, static_cast<char>(code));
-  } else if (code >= 0xa1 && code <= 0xdf) {
-    text = shiftJisToUtf8(std::string(1, static_cast<char>(code)));
-  }
-  if (isReplacedWhole(text)) text = kReplacement;
-  return text;
-}
-
-const std::string& TerminalFrame::doubleByteText(std::uint16_t leftCode) {
-  auto [entry, inserted] = doubleCache_.try_emplace(leftCode);
-  if (!inserted) return entry->second;
-  std::string& text = entry->second;
-  const pc98::JisPosition position = pc98::jisFromCellCode(leftCode);
-  if (position.row >= 1 && position.column >= 1 && position.column <= 94) {
-    const pc98::ShiftJisPair pair = pc98::shiftJisFromJis(position);
-    text = shiftJisToUtf8(std::string{static_cast<char>(pair.lead), static_cast<char>(pair.trail)});
-  }
-  if (isReplacedWhole(text)) text = kReplacement;
-  return text;
 }
 
 std::string TerminalFrame::render(const pc98::Machine& machine) {
@@ -131,37 +92,39 @@ std::string TerminalFrame::renderRow(const pc98::TextScreen& screen, ComposedPic
   std::string look;
   bool placed = true;  // the terminal's cursor stands where the next cell goes
   for (int column = 0; column < pc98::kTextColumns; ++column) {
-    const pc98::TextCell& cell = screen.cell(row, column);
     if (!placed) placeCursor(out, row, column);
     placed = true;
-    const CellMask mask = cellMask(cell);
-    if (isSeeThrough(mask)) {
+    const pc98::CellLook cell = pc98::cellLook(screen, row, column);
+    if (cell.part != pc98::CellPart::leftHalf) {
+      if (cell.isSeeThrough()) {
+        appendPictureCell(out, look, picture, row, column);
+        continue;
+      }
+      ColourAverage graphics;
+      graphics.addCell(picture, row, column, cell.paint, kWholeCell);
+      applyLook(out, look, textRendition(cell, graphics.average()));
+      out += cell.secret ? std::string_view(" ") : pc98::cellCharacter(screen, row, column);
+      continue;
+    }
+    // A pair is drawn as one character whatever its glyph looks like; only a pair that paints
+    // nothing at all (a full-width blank) lets the graphics show as they do elsewhere.
+    const pc98::CellLook right = pc98::cellLook(screen, row, column + 1);
+    if (cell.isSeeThrough() && right.isSeeThrough()) {
       appendPictureCell(out, look, picture, row, column);
-      continue;
-    }
-    ColourAverage graphics;
-    graphics.addCell(picture, row, column, mask, kWholeCell);
-    const bool secret = (cell.attribute & pc98::kAttributeShown) == 0;
-    if (!pc98::isDoubleByteCell(cell.code)) {
-      applyLook(out, look, textRendition(cell.attribute, graphics.average()));
-      out += secret ? std::string_view(" ") : std::string_view(singleByteText(cell.code));
-      continue;
-    }
-    const bool pairedRight = column + 1 < pc98::kTextColumns && !pc98::isRightHalfCell(cell.code) &&
-                             screen.cell(row, column + 1).code == (cell.code | pc98::kRightHalfBit);
-    if (!pairedRight) {
-      applyLook(out, look, textRendition(cell.attribute, graphics.average()));
-      out += secret ? std::string_view(" ") : kReplacement;
+      appendPictureCell(out, look, picture, row, column + 1);
+      ++column;
       continue;
     }
     // Both halves take the look of the left one, as the terminal draws the pair in one piece.
-    graphics.addCell(picture, row, column + 1, cellMask(screen.cell(row, column + 1)), kWholeCell);
-    applyLook(out, look, textRendition(cell.attribute, graphics.average()));
-    out += secret ? std::string_view("  ") : std::string_view(doubleByteText(cell.code));
+    ColourAverage graphics;
+    graphics.addCell(picture, row, column, cell.paint, kWholeCell);
+    graphics.addCell(picture, row, column + 1, right.paint, kWholeCell);
+    applyLook(out, look, textRendition(cell, graphics.average()));
+    out += cell.secret ? std::string_view("  ") : pc98::cellCharacter(screen, row, column);
     ++column;
     placed = false;  // a terminal may draw it one or two columns wide
   }
   return out;
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

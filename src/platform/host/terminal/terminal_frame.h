@@ -11,14 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/host/terminal/cell_colours.h"
 #include "platform/pc98/machine.h"
 #include "platform/pc98/text_screen.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 class TerminalFrame {
  public:
@@ -34,13 +33,9 @@ class TerminalFrame {
 
  private:
   std::string renderRow(const pc98::TextScreen& screen, ComposedPicture picture, int row);
-  const std::string& singleByteText(std::uint16_t code);
-  const std::string& doubleByteText(std::uint16_t leftCode);
 
   std::vector<std::uint8_t> picture_;
   std::array<std::string, pc98::kTextRows> shownRows_;
-  std::unordered_map<std::uint16_t, std::string> singleCache_;
-  std::unordered_map<std::uint16_t, std::string> doubleCache_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

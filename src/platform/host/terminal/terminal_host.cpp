@@ -10,14 +10,14 @@
 #include <cstdio>
 
 #include "platform/host/audio/buzzer_recording.h"
-#include "platform/host/headless/snapshot_writer.h"
+#include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/signal_flag.h"
 #include "platform/host/terminal/terminal_frame.h"
 #include "platform/host/terminal/terminal_input.h"
 #include "platform/pc98/machine.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -43,7 +43,7 @@ void writeAll(std::string_view bytes) {
   }
 }
 
-class TerminalHost final : public Host {
+class TerminalHost final : public pc98::Host {
  public:
   TerminalHost(const HostContext& context, const termios& original)
       : original_(original),
@@ -179,7 +179,7 @@ class TerminalHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> makeTerminalHost(const HostContext& context, std::string& error) {
+std::unique_ptr<pc98::Host> makeTerminalHost(const HostContext& context, std::string& error) {
   termios original{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &original) != 0) {
     error = "--host=terminal: standard input and output must be a terminal";
@@ -188,4 +188,4 @@ std::unique_ptr<Host> makeTerminalHost(const HostContext& context, std::string& 
   return std::make_unique<TerminalHost>(context, original);
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

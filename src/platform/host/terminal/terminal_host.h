@@ -7,9 +7,9 @@
 
 #include "platform/host/host_context.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 // Null with a one-line reason in `error` when stdin or stdout is not a terminal.
-std::unique_ptr<Host> makeTerminalHost(const HostContext& context, std::string& error);
+std::unique_ptr<pc98::Host> makeTerminalHost(const HostContext& context, std::string& error);
 
-}  // namespace qa98
+}  // namespace qa98::host

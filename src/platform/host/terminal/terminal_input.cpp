@@ -1,8 +1,8 @@
 #include "platform/host/terminal/terminal_input.h"
 
-#include "platform/host/key_codes.h"
+#include "platform/pc98/key_codes.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -19,16 +19,16 @@ TerminalKey character(std::uint8_t code, std::uint8_t scanCode) {
 bool cursorKey(char final, TerminalKey& key) {
   switch (final) {
     case 'A':
-      key = character(kCodeUp, kScanUp);
+      key = character(pc98::kCodeUp, pc98::kScanUp);
       return true;
     case 'B':
-      key = character(kCodeDown, kScanDown);
+      key = character(pc98::kCodeDown, pc98::kScanDown);
       return true;
     case 'C':
-      key = character(kCodeRight, kScanRight);
+      key = character(pc98::kCodeRight, pc98::kScanRight);
       return true;
     case 'D':
-      key = character(kCodeLeft, kScanLeft);
+      key = character(pc98::kCodeLeft, pc98::kScanLeft);
       return true;
     default:
       return false;
@@ -39,11 +39,11 @@ void addPlainByte(std::uint8_t byte, std::vector<TerminalKey>& keys) {
   if (byte == kCtrlC) {
     keys.push_back({TerminalKey::Kind::consoleBreak, 0, 0});
   } else if (byte == '\r' || byte == '\n') {
-    keys.push_back(character(kCodeReturn, kScanReturn));
+    keys.push_back(character(pc98::kCodeReturn, pc98::kScanReturn));
   } else if (byte == kDelete || byte == kBackspace) {
-    keys.push_back(character(kBackspace, scanCodeForCharacter(kBackspace)));
+    keys.push_back(character(kBackspace, pc98::scanCodeForCharacter(kBackspace)));
   } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
-    keys.push_back(character(byte, scanCodeForCharacter(byte)));
+    keys.push_back(character(byte, pc98::scanCodeForCharacter(byte)));
   }
   // Other control bytes and UTF-8 text have no key on the machine's keyboard here.
 }
@@ -55,7 +55,7 @@ std::vector<TerminalKey> TerminalInput::feed(std::string_view bytes) {
   for (char raw : bytes) {
     const auto byte = static_cast<std::uint8_t>(raw);
     if (pending_.empty()) {
-      if (byte == kCodeEscape) {
+      if (byte == pc98::kCodeEscape) {
         pending_ += raw;
       } else {
         addPlainByte(byte, keys);
@@ -69,8 +69,8 @@ std::vector<TerminalKey> TerminalInput::feed(std::string_view bytes) {
       }
       // ESC followed by something else: the ESC key, then that byte on its own.
       pending_.clear();
-      keys.push_back(character(kCodeEscape, kScanEscape));
-      if (byte == kCodeEscape) {
+      keys.push_back(character(pc98::kCodeEscape, pc98::kScanEscape));
+      if (byte == pc98::kCodeEscape) {
         pending_ += raw;
       } else {
         addPlainByte(byte, keys);
@@ -92,9 +92,9 @@ std::vector<TerminalKey> TerminalInput::feed(std::string_view bytes) {
 
 std::vector<TerminalKey> TerminalInput::flushPending() {
   std::vector<TerminalKey> keys;
-  if (pending_.size() == 1) keys.push_back(character(kCodeEscape, kScanEscape));
+  if (pending_.size() == 1) keys.push_back(character(pc98::kCodeEscape, pc98::kScanEscape));
   pending_.clear();
   return keys;
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

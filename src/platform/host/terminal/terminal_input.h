@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qa98 {
+namespace qa98::host {
 
 struct TerminalKey {
   enum class Kind { character, consoleBreak } kind = Kind::character;
@@ -33,4 +33,4 @@ class TerminalInput {
   std::string pending_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 constexpr int kDefaultScale = 2;
@@ -44,4 +44,4 @@ PictureRect placePicture(int outputWidth, int outputHeight, AspectRatio aspect) 
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -6,7 +6,7 @@
 
 #include "platform/host/options.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 struct PictureSize {
   int width = 0;
@@ -34,4 +34,4 @@ int initialScale(int requestedScale, int usableWidth, int usableHeight, AspectRa
 // centred. An output smaller than scale 1 gets the picture shrunk to fit, its aspect kept.
 PictureRect placePicture(int outputWidth, int outputHeight, AspectRatio aspect);
 
-}  // namespace qa98
+}  // namespace qa98::host

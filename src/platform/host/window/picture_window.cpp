@@ -2,7 +2,7 @@
 
 #include "platform/host/window/picture_geometry.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -111,4 +111,4 @@ int PictureWindow::millisecondsUntilTitleChange() const {
   return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

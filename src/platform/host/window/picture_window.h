@@ -14,7 +14,7 @@
 #include "platform/host/options.h"
 #include "platform/pc98/machine.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 class PictureWindow {
  public:
@@ -51,4 +51,4 @@ class PictureWindow {
   Clock::time_point titleMessageEnds_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

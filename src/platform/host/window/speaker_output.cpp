@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -126,4 +126,4 @@ void SpeakerOutput::queue(std::vector<std::int16_t>& samples) {
                  static_cast<Uint32>(shaped_.size() * sizeof(std::int16_t)));
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

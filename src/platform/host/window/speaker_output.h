@@ -14,7 +14,7 @@
 #include "platform/host/audio/buzzer_wave.h"
 #include "platform/host/audio/piezo_filter.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 enum class Synchronisation { realTime, unsynchronised };
 
@@ -45,4 +45,4 @@ class SpeakerOutput {
   std::vector<std::int16_t> shaped_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

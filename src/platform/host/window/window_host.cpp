@@ -7,12 +7,12 @@
 #include <span>
 #include <string>
 
-#include "platform/png_file.h"
-#include "platform/host/headless/snapshot_writer.h"
+#include "common/png_file.h"
+#include "platform/host/automation/snapshot_writer.h"
+#include "platform/host/window/window_factory.h"
 #include "platform/host/window/window_keys.h"
-#include "platform/host/window_factory.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::filesystem::path screenshotPath() {
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(const HostContext& context, std::string& error) {
+std::unique_ptr<pc98::Host> makeWindowHost(const HostContext& context, std::string& error) {
   std::unique_ptr<PictureWindow> window = PictureWindow::open(context.options, error);
   if (!window) return nullptr;
   std::unique_ptr<SpeakerOutput> speakers;
@@ -210,4 +210,4 @@ void WindowHost::saveScreenshot(pc98::Machine& machine) {
   }
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

@@ -8,21 +8,21 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/host.h"
 #include "platform/host/host_context.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/window/picture_window.h"
 #include "platform/host/window/speaker_output.h"
+#include "platform/pc98/host.h"
 
 union SDL_Event;
 
-namespace qa98 {
+namespace qa98::host {
 
 // When a changed picture is shown: at once (before a sleep, at a wait for a key), or at most
 // once a frame while the program runs.
 enum class Presentation { immediate, atFrameRate };
 
-class WindowHost final : public Host {
+class WindowHost final : public pc98::Host {
  public:
   WindowHost(const HostContext& context, std::unique_ptr<PictureWindow> window,
              std::unique_ptr<SpeakerOutput> speakers);
@@ -58,4 +58,4 @@ class WindowHost final : public Host {
   std::vector<std::uint8_t> picture_;
 };
 
-}  // namespace qa98
+}  // namespace qa98::host

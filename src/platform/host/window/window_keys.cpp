@@ -1,13 +1,10 @@
 #include "platform/host/window/window_keys.h"
 
-#include "platform/host/key_codes.h"
+#include "platform/pc98/key_codes.h"
 
-namespace qa98 {
+namespace qa98::host {
 
 namespace {
-
-constexpr std::uint8_t kCodeBackspace = 0x08;
-constexpr std::uint8_t kScanBackspace = 0x0E;
 
 WindowKey typed(std::uint8_t code, std::uint8_t scanCode) {
   return {WindowKeyAction::typeKey, code, scanCode};
@@ -24,24 +21,24 @@ WindowKey translateKeyDown(SDL_Keycode key, std::uint16_t modifiers, KeyRepeat r
   const bool alt = (modifiers & KMOD_ALT) != 0;
   switch (key) {
     case SDLK_UP:
-      return typed(kCodeUp, kScanUp);
+      return typed(pc98::kCodeUp, pc98::kScanUp);
     case SDLK_DOWN:
-      return typed(kCodeDown, kScanDown);
+      return typed(pc98::kCodeDown, pc98::kScanDown);
     case SDLK_LEFT:
-      return typed(kCodeLeft, kScanLeft);
+      return typed(pc98::kCodeLeft, pc98::kScanLeft);
     case SDLK_RIGHT:
-      return typed(kCodeRight, kScanRight);
+      return typed(pc98::kCodeRight, pc98::kScanRight);
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (alt) {
         return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::toggleFullscreen)
                                           : WindowKey{};
       }
-      return typed(kCodeReturn, kScanReturn);
+      return typed(pc98::kCodeReturn, pc98::kScanReturn);
     case SDLK_ESCAPE:
-      return typed(kCodeEscape, kScanEscape);
+      return typed(pc98::kCodeEscape, pc98::kScanEscape);
     case SDLK_BACKSPACE:
-      return typed(kCodeBackspace, kScanBackspace);
+      return typed(pc98::kCodeBackspace, pc98::kScanBackspace);
     case SDLK_TAB:
       return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::fastForwardStart)
                                         : WindowKey{};
@@ -62,28 +59,28 @@ std::vector<WindowKey> translateTextInput(std::string_view utf8) {
   std::vector<WindowKey> keys;
   for (char character : utf8) {
     const auto code = static_cast<std::uint8_t>(character);
-    if (code >= 0x20 && code < 0x7F) keys.push_back(typed(code, scanCodeForCharacter(code)));
+    if (code >= 0x20 && code < 0x7F) keys.push_back(typed(code, pc98::scanCodeForCharacter(code)));
   }
   return keys;
 }
 
 std::string traceToken(const WindowKey& key) {
   switch (key.code) {
-    case kCodeReturn:
+    case pc98::kCodeReturn:
       return "ret";
-    case kCodeUp:
+    case pc98::kCodeUp:
       return "up";
-    case kCodeDown:
+    case pc98::kCodeDown:
       return "down";
-    case kCodeRight:
+    case pc98::kCodeRight:
       return "right";
-    case kCodeSpace:
+    case pc98::kCodeSpace:
       return "space";
     default:
       break;
   }
-  if (key.code == kCodeLeft && key.scanCode == kScanLeft) return "left";
-  if (key.code == kCodeEscape && key.scanCode == kScanEscape) return "esc";
+  if (key.code == pc98::kCodeLeft && key.scanCode == pc98::kScanLeft) return "left";
+  if (key.code == pc98::kCodeEscape && key.scanCode == pc98::kScanEscape) return "esc";
   // "," and "+" separate the script's keys, so they go as codes.
   if (key.code > 0x20 && key.code < 0x7F && key.code != ',' && key.code != '+') {
     return std::string(1, static_cast<char>(key.code));
@@ -92,4 +89,4 @@ std::string traceToken(const WindowKey& key) {
   return std::string("0x") + kDigits[key.code >> 4] + kDigits[key.code & 0x0F];
 }
 
-}  // namespace qa98
+}  // namespace qa98::host

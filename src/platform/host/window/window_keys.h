@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qa98 {
+namespace qa98::host {
 
 enum class WindowKeyAction {
   none,
@@ -41,4 +41,4 @@ std::vector<WindowKey> translateTextInput(std::string_view utf8);
 // space, the character itself, or 0xNN.
 std::string traceToken(const WindowKey& key);
 
-}  // namespace qa98
+}  // namespace qa98::host

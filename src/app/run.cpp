@@ -1,0 +1,105 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/fatal_message.h"
+#include "app/host_choice.h"
+#include "flow/program.h"
+#include "flow/program_exit.h"
+#include "platform/host/audio/buzzer_recording.h"
+#include "platform/host/automation/snapshot_writer.h"
+#include "platform/host/automation/trace_writer.h"
+#include "platform/host/options.h"
+#include "platform/machine_binding.h"
+
+namespace qa98::app {
+
+namespace {
+
+constexpr int kBadOptionStatus = 2;
+constexpr int kHelpStatus = 0;
+
+int reportBadOption(const std::string& error) {
+  std::fprintf(stderr, "qa98: %s\n", error.c_str());
+  return kBadOptionStatus;
+}
+
+}  // namespace
+
+RunOutcome runOnMachine(pc98::Machine& machine, pc98::Host& host,
+                        std::span<const std::string> programArguments) {
+  machine.attachHost(&host);
+  MachineBinding binding(machine);
+  RunOutcome outcome;
+  try {
+    const ProgramOutcome ended = runProgram(programArguments);
+    outcome = {ended.exitCode, ended.fatalMessage};
+  } catch (const pc98::ProgramTerminated&) {
+    // A break taken before the program installed its handler ends it all the same.
+    outcome = {kExitCode, {}};
+  }
+  machine.attachHost(nullptr);
+  return outcome;
+}
+
+int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFactory) {
+  const host::CommandLine line = host::splitCommandLine(argc, argv);
+  if (!line.error.empty()) return reportBadOption(line.error);
+  const host::HostOptions& options = line.options;
+  if (options.help) {
+    std::fputs(host::hostHelpText(), stdout);
+    return kHelpStatus;
+  }
+
+  // A host that cannot be had is refused before any file is made.
+  if (const std::string reason = unavailableHostReason(options, windowFactory); !reason.empty()) {
+    return reportBadOption(reason);
+  }
+
+  std::string error;
+  std::unique_ptr<host::SnapshotWriter> snapshots;
+  if (!options.snapshotDirectory.empty()) {
+    snapshots = host::SnapshotWriter::open(options.snapshotDirectory, error);
+    if (!snapshots) return reportBadOption(error);
+  }
+  std::unique_ptr<host::TraceWriter> trace;
+  if (!options.tracePath.empty()) {
+    trace = host::TraceWriter::open(options.tracePath, error);
+    if (!trace) return reportBadOption(error);
+  }
+  std::unique_ptr<host::BuzzerRecording> recording;
+  if (!options.wavPath.empty()) {
+    recording = std::make_unique<host::BuzzerRecording>();
+    if (!recording->open(options.wavPath, error)) return reportBadOption(error);
+  }
+
+  pc98::Machine machine;
+  // --speed shortens the machine's count; hosts then pace virtual time one to one.
+  if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
+  if (trace) machine.setTraceSink(trace.get());
+
+  const host::HostContext context{options, snapshots.get(), trace.get(), recording.get()};
+  std::unique_ptr<pc98::Host> host = makeHost(context, windowFactory, error);
+  if (!host) return reportBadOption(error);
+
+  const RunOutcome outcome = runOnMachine(machine, *host, line.programArguments);
+  host.reset();  // a terminal or window goes back to how it was before the message below
+  machine.setTraceSink(nullptr);
+  if (recording) {
+    recording->recordFrom(machine);  // the buzzer's last events, up to the end
+    recording->flush();
+  }
+  if (trace) {
+    trace->flush();
+    if (!trace->isIntact())
+      std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
+  }
+  if (!outcome.fatalMessage.empty()) {
+    std::fprintf(stderr, "qa98: %s\n", fatalMessageLine(outcome.fatalMessage).c_str());
+  }
+  return outcome.exitStatus;
+}
+
+}  // namespace qa98::app

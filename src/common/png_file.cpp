@@ -1,0 +1,30 @@
+#include "common/png_file.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace qa98 {
+
+bool writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width,
+                 int height, std::string& error) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+    error = "picture of the wrong size for " + path.string();
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    error = "cannot write " + path.string() + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qa98

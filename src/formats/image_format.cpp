@@ -1,0 +1,113 @@
+#include "formats/image_format.h"
+
+#include <cstring>
+
+#include "common/shift_jis.h"
+#include "formats/data_keys.h"
+
+namespace qa98 {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+// What follows each caption's CR in the files we write: a LF and a NUL. Readers skip both.
+constexpr std::uint8_t kCaptionFiller[2] = {0x0A, 0x00};
+constexpr int kCaptionFillerBytes = 2;
+
+}  // namespace
+
+ImageDecoder::ImageDecoder(Captions& captions, PatternBank& bank)
+    : captions_(captions), bank_(bank) {}
+
+void ImageDecoder::addByte(std::uint8_t stored) {
+  if (isComplete()) return;
+  if (caption_ < kCaptionCount) {
+    if (skipLeft_ > 0) {
+      // The two bytes after a CR are neither decoded nor examined.
+      if (--skipLeft_ == 0) ++caption_;
+      return;
+    }
+    const std::uint8_t decoded = decodeByte(stored, kTextKey);
+    if (decoded == kCarriageReturn) {
+      endCaption();
+    } else if (pendingLength_ <= kMaxCaptionBytes) {
+      pending_[pendingLength_++] = decoded;
+    }
+    return;
+  }
+  // File order: pattern, plane, row, byte column.
+  const int pattern = patternByte_ / kPatternBytes;
+  const int withinPattern = patternByte_ % kPatternBytes;
+  const int plane = withinPattern / (kPortraitSide * kRowBytes);
+  const int row = withinPattern / kRowBytes % kPortraitSide;
+  const int column = withinPattern % kRowBytes;
+  bank_.bytes[patternBankIndex(pattern, plane, row, column)] = decodeByte(stored, kPatternKey);
+  ++patternByte_;
+}
+
+void ImageDecoder::endCaption() {
+  const int length = lengthCutAtCharacter(pending_, pendingLength_, kMaxCaptionBytes);
+  char* text = captions_.text[caption_];
+  std::memcpy(text, pending_, static_cast<std::size_t>(length));
+  text[length] = '\0';
+  pendingLength_ = 0;
+  skipLeft_ = kCaptionFillerBytes;
+}
+
+bool decodeImageFile(std::span<const std::uint8_t> stored, Captions& captions, PatternBank& bank) {
+  ImageDecoder decoder(captions, bank);
+  for (const std::uint8_t byte : stored) {
+    if (decoder.isComplete()) break;
+    decoder.addByte(byte);
+  }
+  return decoder.isComplete();
+}
+
+std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& portraits) {
+  std::string stored;
+  const auto append = [&stored](std::uint8_t decoded, std::uint8_t key) {
+    stored.push_back(static_cast<char>(encodeByte(decoded, key)));
+  };
+  for (const std::string& caption : captions) {
+    for (const char byte : caption) append(static_cast<std::uint8_t>(byte), kTextKey);
+    append(kCarriageReturn, kTextKey);
+    for (const std::uint8_t filler : kCaptionFiller) append(filler, kTextKey);
+  }
+  for (const PortraitPixels& pixels : portraits) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+      for (int row = 0; row < kPortraitSide; ++row) {
+        for (int column = 0; column < kRowBytes; ++column) {
+          std::uint8_t byte = 0;
+          for (int bit = 0; bit < 8; ++bit) {
+            const int x = column * 8 + bit;
+            const int colour = pixels[static_cast<std::size_t>(row * kPortraitSide + x)];
+            // The leftmost pixel in the most significant bit.
+            if ((colour >> plane) & 1) byte |= static_cast<std::uint8_t>(0x80 >> bit);
+          }
+          append(byte, kPatternKey);
+        }
+      }
+    }
+  }
+  return stored;
+}
+
+PortraitPixels portraitFromPatternBank(const PatternBank& bank, int pattern) {
+  PortraitPixels pixels{};
+  for (int plane = 0; plane < kPlaneCount; ++plane) {
+    for (int row = 0; row < kPortraitSide; ++row) {
+      for (int column = 0; column < kRowBytes; ++column) {
+        const std::uint8_t byte = bank.bytes[patternBankIndex(pattern, plane, row, column)];
+        for (int bit = 0; bit < 8; ++bit) {
+          if (byte & (0x80 >> bit)) {
+            pixels[static_cast<std::size_t>(row * kPortraitSide + column * 8 + bit)] |=
+                static_cast<std::uint8_t>(1 << plane);
+          }
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+}  // namespace qa98

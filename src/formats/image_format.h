@@ -1,0 +1,67 @@
+#pragma once
+// The byte format of qaimg.dat, free of any I/O: three captions, each ended by a CR and two
+// bytes that are never examined, then 23 patterns of 4 planes × 48 rows × 6 bytes in row order.
+// The decoder turns the rows of the file into the column-major PatternBank; the encoder writes a
+// file from captions and colour-index pictures.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "formats/image_records.h"
+
+namespace qa98 {
+
+inline constexpr int kPortraitSide = 48;
+inline constexpr int kPortraitPixels = kPortraitSide * kPortraitSide;
+inline constexpr int kPlaneCount = 4;
+inline constexpr int kRowBytes = kPortraitSide / 8;
+inline constexpr int kMaxCaptionBytes = kCaptionBytes - 1;  // 79
+inline constexpr int kCaptionCount = 3;
+inline constexpr int kColourCount = 16;
+
+// One portrait: a palette index 0..15 per pixel, row by row from the top left.
+using PortraitPixels = std::array<std::uint8_t, kPortraitPixels>;
+using PortraitSet = std::array<PortraitPixels, kPatternCount>;
+// Program title, question label, answer label, as decoded Shift-JIS bytes.
+using CaptionTexts = std::array<std::string, kCaptionCount>;
+
+// Where byte `column` of `row` of `plane` of `pattern` lies in the PatternBank.
+constexpr int patternBankIndex(int pattern, int plane, int row, int column) {
+  return kPatternBytes * pattern + 288 * plane + 48 * column + row;
+}
+
+// Reads qaimg.dat one stored byte at a time into captions and patterns. A caption keeps at most
+// 79 bytes (cut at a character boundary) but is read on to its CR, so that the patterns start
+// where they should. After the last pattern byte the file is complete; later bytes are ignored.
+class ImageDecoder {
+ public:
+  ImageDecoder(Captions& captions, PatternBank& bank);
+
+  void addByte(std::uint8_t stored);
+  bool isComplete() const { return patternByte_ >= kPatternBankBytes; }
+
+ private:
+  void endCaption();
+
+  Captions& captions_;
+  PatternBank& bank_;
+  int caption_ = 0;
+  std::uint8_t pending_[kMaxCaptionBytes + 1];
+  int pendingLength_ = 0;
+  int skipLeft_ = 0;
+  int patternByte_ = 0;  // in file order
+};
+
+// The whole file; false when it ends before its last pattern byte.
+bool decodeImageFile(std::span<const std::uint8_t> stored, Captions& captions, PatternBank& bank);
+
+// The stored bytes of qaimg.dat. Captions longer than 79 bytes or holding a CR are the caller's
+// concern; colour indexes are taken modulo 16.
+std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& portraits);
+
+// One pattern of a bank as a colour-index picture, the inverse of what encodeImageFile stores.
+PortraitPixels portraitFromPatternBank(const PatternBank& bank, int pattern);
+
+}  // namespace qa98

@@ -1,0 +1,24 @@
+#pragma once
+// What a host does for the machine: it owns the outside world (window or terminal, the real
+// keyboard, the audio device, real time). The machine calls these from inside the services;
+// the program never sees a host.
+
+namespace qa98::pc98 {
+
+class Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The program waits in waitKey with an empty type-ahead queue. Before returning, the host
+  // types at least one key (or a console break) into the machine; it may block meanwhile.
+  virtual void waitForKey(pc98::Machine& machine) = 0;
+
+  // Virtual time has moved on, or the screen changed. The host may show a frame, feed the
+  // buzzer's edges to its audio, pump events (keys typed now go into the type-ahead queue)
+  // and sleep to keep virtual time in step with real time. Called often: cheap when idle.
+  virtual void onTimeAdvanced(pc98::Machine& machine) = 0;
+};
+
+}  // namespace qa98::pc98

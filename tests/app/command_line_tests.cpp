@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+#include "support/test_support.h"
+
+namespace {
+
+using qa98::test::runQa98;
+
+// "テキストデータがありません．" in UTF-8.
+constexpr char kNoTextDataUtf8[] =
+    "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf\xe3\x81"
+    "\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xef\xbc\x8e";
+
+TEST(CommandLine, BadHostOptionExitsTwoWithOneLineBeforeTheProgramStarts) {
+  qa98::test::TemporaryDirectory directory;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},         {"--host=sdl"},      {"--host"},
+      {"--scale=0"},       {"--volume=250"},    {"--speed=fast"},
+      {"--turbo=yes"},     {"--aspect=wide"},   {"--keys=ret,enter"},
+      {"--keys=ret,,esc"}, {"--snapshot-dir="}, {"/W5", "--host=headless", "--nope"},
+      {"--host=terminal"},  // standard input and output are no terminal here
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.back());
+    std::vector<std::string> all = arguments;
+    all.push_back("--trace=trace.txt");
+    all.push_back("--snapshot-dir=snapshots");
+    const qa98::test::ProcessResult result = runQa98(directory.path(), all);
+    EXPECT_EQ(result.exitStatus, 2);
+    ASSERT_FALSE(result.standardError.empty());
+    EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1)
+        << result.standardError;
+    EXPECT_TRUE(result.standardError.starts_with("qa98: ")) << result.standardError;
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "trace.txt"));
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "snapshots"));
+  }
+}
+
+TEST(CommandLine, SnapshotDirectoryHoldingSnapshotsIsRefused) {
+  qa98::test::TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.path() / "old");
+  qa98::test::writeWholeFile(directory.path() / "old" / "0003.png", "");
+  const qa98::test::ProcessResult result =
+      runQa98(directory.path(), {"--host=headless", "--snapshot-dir=old"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.standardError.find("0003.png"), std::string::npos) << result.standardError;
+  EXPECT_EQ(qa98::test::countSnapshots(directory.path() / "old"), 0);
+}
+
+TEST(CommandLine, HelpListsHostOptionsAndKeys) {
+  qa98::test::TemporaryDirectory directory;
+  const qa98::test::ProcessResult result = runQa98(directory.path(), {"--help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  for (const char* option : {"--host=", "--scale=", "--fullscreen", "--aspect=", "--mute",
+                             "--volume=", "--speed=", "--turbo", "--keys=", "--snapshot-dir=",
+                             "--trace=", "--wav=", "--help", "Keys:", "Ctrl-C"}) {
+    EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, WithoutDataFilesShowsTheMessageAndExitsOne) {
+  qa98::test::TemporaryDirectory directory;
+  qa98::test::HeadlessRun run(directory.path(), "", {"--trace=trace.txt"});
+  EXPECT_EQ(run.exitStatus(), 1);
+  ASSERT_EQ(run.snapshotCount(), 1);
+  const qa98::test::Snapshot screen = run.snapshot(1);
+  EXPECT_EQ(screen.row(1), "");
+  EXPECT_EQ(screen.row(2), kNoTextDataUtf8) << screen.screen();
+  EXPECT_TRUE(std::filesystem::exists(run.picture(1)));
+  // The message again on the real stderr, in UTF-8, once the screen is gone.
+  EXPECT_EQ(run.standardError(), std::string("qa98: ") + kNoTextDataUtf8 + "\n");
+
+  const std::string trace = qa98::test::readWholeFile(directory.path() / "trace.txt");
+  EXPECT_TRUE(trace.starts_with("0.000000 installBreakHandler\n")) << trace;
+  EXPECT_NE(trace.find(" snapshot 0001\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" break\n"), std::string::npos) << trace;
+  EXPECT_TRUE(trace.ends_with(" write 2 \"\\x1b[>1l\\x1b[2J\"\n")) << trace;
+}
+
+TEST(CommandLine, EveryKeyIsTracedAndEveryWaitSnapshotted) {
+  qa98::test::TemporaryDirectory directory;
+  qa98::test::HeadlessRun run(directory.path(), "0x41+esc,ctrl-c", {"--trace=trace.txt"});
+  EXPECT_EQ(run.exitStatus(), 1);
+  // The fatal stop takes one key; the two groups behind it are never reached.
+  EXPECT_EQ(run.snapshotCount(), 1);
+  const std::string trace = qa98::test::readWholeFile(directory.path() / "trace.txt");
+  EXPECT_NE(trace.find(" snapshot 0001\n"), std::string::npos);
+  EXPECT_NE(trace.find(" key 0x41\n"), std::string::npos);
+  EXPECT_NE(trace.find(" key esc\n"), std::string::npos);
+  EXPECT_EQ(trace.find(" key ctrl-c\n"), std::string::npos);
+}
+
+TEST(CommandLine, WithoutDisplayOrTerminalRunsHeadlessAndRecordsTheBuzzer) {
+  qa98::test::TemporaryDirectory directory;
+  // No --host: the harness gives no display and no terminal, so the run is headless and
+  // ends at the first wait for a key.
+  const qa98::test::ProcessResult result = runQa98(directory.path(), {"--wav=buzzer.wav"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError, std::string("qa98: ") + kNoTextDataUtf8 + "\n");
+  EXPECT_TRUE(qa98::test::readWholeFile(directory.path() / "buzzer.wav").starts_with("RIFF"));
+}
+
+}  // namespace
