@@ -32,7 +32,7 @@ std::string stored(const std::string& decoded) {
 
 using ReaderTest = ContentTest;
 
-TEST_F(ReaderTest, ReadTextLinesFillsTheTableFromTheWorkedExample) {
+TEST_F(ReaderTest, ReadTextLinesDropsCarriageReturnsAndBytesAfterTheLastLineFeed) {
   const std::string title = "\x82\x70\x81\x95\x82\x60" + std::string(18, ' ') + "DEMO";
   writeFile("qatxt.1", stored(title + "\r\nA1\r\n/\r\n\r\nA\r2\nXY"));
   readTextLines("qatxt.1", gLineTable);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/line_table.h"
+#include "flow/program_state.h"
 
 namespace qa98 {
 namespace {
@@ -55,7 +56,10 @@ void PrintTo(const LayoutCase& value, std::ostream* out) {
   *out << value.name;
 }
 
-class OpenDocument : public testing::TestWithParam<LayoutCase> {};
+class OpenDocument : public testing::TestWithParam<LayoutCase> {
+ protected:
+  void SetUp() override { resetProgramState(); }
+};
 
 TEST_P(OpenDocument, PlacesCursorsAndKeepsOnlyWhatTheLayoutCanShow) {
   const LayoutCase& layout = GetParam();
@@ -74,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Well-formed files are left as they are.
         LayoutCase{
-            "worked example",
+            "two groups, blocks of three and ten",
             concat({{kTitle}, kGroup1, kGroup2, {"/"}, numbered("a", 3), {""}, numbered("b", 10)}),
             concat({{kTitle}, kGroup1, kGroup2, {"/"}, numbered("a", 3), {""}, numbered("b", 10)}),
             10},

@@ -149,7 +149,7 @@ TEST_F(WalkTest, BlankQuestionRowsStayBlankAndStillPause) {
   EXPECT_EQ(rowOf(lastWait(), 15), "");
 }
 
-TEST_F(WalkTest, TheWorkedExampleEndsOnTheSecondGroupAndTheTailOfItsBlock) {
+TEST_F(WalkTest, TwoGroupsEndOnTheSecondGroupAndTheTailOfItsTenLineBlock) {
   BuiltDocument document = buildDocument({3, 10}, 2);
   document.lines[7] = "";
   document.lines[8] = "";

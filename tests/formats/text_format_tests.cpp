@@ -24,21 +24,21 @@ std::vector<std::uint8_t> storedBytes(const std::vector<std::string>& lines) {
   return {encoded.begin(), encoded.end()};
 }
 
-// The title of the worked example: three columns filled up to 24, 39 and 10 bytes.
-std::string workedTitle() {
+// A title of three columns filled up to 24, 39 and 10 bytes.
+std::string threeColumnTitle() {
   return "\x82\x70\x81\x95\x82\x60" + std::string(18, ' ') + "DEMO" + std::string(35, ' ') +
          "NO.1" + std::string(6, ' ');
 }
 
-TEST(TextFormat, WorkedExampleGivesFiveLinesAndTheSameTitle) {
+TEST(TextFormat, AStrayCarriageReturnAndTrailingBytesGiveFiveLinesAndTheSameTitle) {
   const std::string decoded =
-      workedTitle() + "\r\n" + "A1\r\n" + "/\r\n" + "\r\n" + "A\r2\n" + "XY";
+      threeColumnTitle() + "\r\n" + "A1\r\n" + "/\r\n" + "\r\n" + "A\r2\n" + "XY";
   const auto lines = decodeTextFile(storedBytes(decoded));
   ASSERT_TRUE(lines.has_value());
   // The title reader keeps all 73 bytes; the line table's slot keeps line 0 cut to 69, which
   // the document never shows.
-  EXPECT_EQ(decodeTitle(storedBytes(decoded)), workedTitle());
-  EXPECT_EQ(*lines, (std::vector<std::string>{workedTitle().substr(0, 69), "A1", "/", "", "A2"}));
+  EXPECT_EQ(decodeTitle(storedBytes(decoded)), threeColumnTitle());
+  EXPECT_EQ(*lines, (std::vector<std::string>{threeColumnTitle().substr(0, 69), "A1", "/", "", "A2"}));
 }
 
 TEST(TextFormat, RefusesWhatHasNoTitleLine) {
