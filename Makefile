@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test deps build format clean
+.PHONY: run test lint deps build format clean
 
 SAMPLES_DIR := build/default/samples
 
@@ -15,6 +15,10 @@ test: deps
 	ctest --preset sanitize -j2
 	# The window tests run the real binary in an X server: from the build without sanitizers.
 	ctest --preset default -L window
+
+# clang-format and clang-tidy over the project's code; CI runs it after the tests.
+lint: deps
+	scripts/lint.sh
 
 deps:
 	@scripts/install-deps.sh

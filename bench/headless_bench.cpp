@@ -28,7 +28,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 // One set of four question groups with a few answer lines each, and the image data file.
 fs::path makeDataDirectory() {
-  const fs::path directory =
+  fs::path directory =
       fs::temp_directory_path() / ("qa98-bench-" + std::to_string(std::random_device()()));
   fs::create_directories(directory);
   std::vector<std::string> lines = {"\x82\xa0 benchmark set"};

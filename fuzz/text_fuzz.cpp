@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (lines) {
     if (lines->empty() || lines->size() > qa98::kMaxLines) std::abort();
     for (const auto& line : *lines) {
-      if (line.size() > qa98::kMaxLineBytes || std::memchr(line.data(), 0, line.size())) {
+      if (line.size() > qa98::kMaxLineBytes || line.find('\0') != std::string::npos) {
         std::abort();
       }
     }

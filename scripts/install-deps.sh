@@ -4,30 +4,49 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev unifont
   xvfb xdotool imagemagick x11-utils
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+updated=false
 
-if [ "$(id -u)" -eq 0 ]; then
-  runner=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  runner=(sudo)
-else
-  echo "qa98 needs these Debian packages: ${missing[*]}" >&2
-  echo "Install them as root: apt-get install ${missing[*]}" >&2
+# Installs those of the given packages that are missing.
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local runner=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      runner=(sudo)
+    else
+      echo "qa98 needs these Debian packages: ${missing[*]}" >&2
+      echo "Install them as root: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  if [ "$updated" = false ]; then
+    "${runner[@]}" apt-get update -qq
+    updated=true
+  fi
+  "${runner[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+
+# The sanitizers' and fuzzers' runtime belongs to the clang that is installed, whatever its
+# version: libclang-rt-N-dev for clang N.
+clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\)\..*/\1/p' | head -n 1)
+if [ -z "$clang_major" ]; then
+  echo "cannot tell the version of clang from 'clang --version'" >&2
   exit 1
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${runner[@]}" apt-get update -qq
-"${runner[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_missing "libclang-rt-${clang_major}-dev"

@@ -7,7 +7,8 @@ namespace qa98 {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+// iconv_open's own failure value.
+const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
 iconv_t openDescriptor(Cp932Conversion conversion) {

@@ -79,6 +79,7 @@ std::optional<std::vector<std::string>> decodeTextFile(std::span<const std::uint
   }
   if (table->lineCount == 0) return std::nullopt;
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(table->lineCount));
   for (int index = 0; index < table->lineCount; ++index) lines.emplace_back(table->lines[index]);
   return lines;
 }

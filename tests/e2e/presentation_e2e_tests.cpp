@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Walks, PresentationScreensTest,
     ::testing::Values(
         // Title, two question groups (the second of two lines), blocks of 3 and 10.
-        ScreensCase{"walk-two-groups-ending-in-a-block-of-ten", twoGroupsEndingInABlockOfTen(), "ret", {2}},
+        ScreensCase{
+            "walk-two-groups-ending-in-a-block-of-ten", twoGroupsEndingInABlockOfTen(), "ret", {2}},
         ScreensCase{"walk-one-group-and-three-answer-lines", buildDocument({3}).lines, "ret", {2}},
         // After the walk, down rings (the last line is on screen), up shows lines 3 to 9,
         // down shows 4 to 10 again.

@@ -38,7 +38,8 @@ TEST(TextFormat, AStrayCarriageReturnAndTrailingBytesGiveFiveLinesAndTheSameTitl
   // The title reader keeps all 73 bytes; the line table's slot keeps line 0 cut to 69, which
   // the document never shows.
   EXPECT_EQ(decodeTitle(storedBytes(decoded)), threeColumnTitle());
-  EXPECT_EQ(*lines, (std::vector<std::string>{threeColumnTitle().substr(0, 69), "A1", "/", "", "A2"}));
+  EXPECT_EQ(*lines,
+            (std::vector<std::string>{threeColumnTitle().substr(0, 69), "A1", "/", "", "A2"}));
 }
 
 TEST(TextFormat, RefusesWhatHasNoTitleLine) {
@@ -125,7 +126,7 @@ TEST(TextFormat, LoneLineFeedsAndStrayCarriageReturns) {
 }
 
 TEST(TextFormat, LineEndsAtItsFirstNul) {
-  const auto lines = decodeTextFile(storedBytes(std::string("\x82\x60\r\nab\0cd\r\n", 12)));
+  const auto lines = decodeTextFile(storedBytes(std::string("\x82\x60\r\nab\0cd\r\n", 11)));
   ASSERT_TRUE(lines.has_value());
   EXPECT_EQ(lines->at(1), "ab");
 }

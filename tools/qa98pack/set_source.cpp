@@ -239,7 +239,8 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
   }
   emit(std::move(title), titleLine);
 
-  if (pairs_.empty()) report(std::max<int>(sourceLines.size(), 1), "no [question] in the set");
+  if (pairs_.empty())
+    report(std::max(static_cast<int>(sourceLines.size()), 1), "no [question] in the set");
   int firstUnanswered = 0;
   for (QuestionPair& pair : pairs_) {
     auto& rows = pair.rows;

@@ -60,7 +60,7 @@ void PiezoFilter::process(std::span<const std::int16_t> input, std::span<std::in
   const std::size_t size = lookAhead_.size();
   for (std::size_t index = 0; index < count; ++index) {
     const int leaving = lookAhead_[lookAheadStart_];
-    lookAhead_[lookAheadStart_] = static_cast<std::int8_t>(signOf(input[index]));
+    lookAhead_[lookAheadStart_] = static_cast<std::int16_t>(signOf(input[index]));
     lookAheadStart_ = (lookAheadStart_ + 1) % size;
     const double shaped = std::clamp(shapeOne(leaving) * 32767.0, -32767.0, 32767.0);
     output[index] = static_cast<std::int16_t>(std::lround(shaped));

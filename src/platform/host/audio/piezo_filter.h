@@ -40,7 +40,7 @@ class PiezoFilter {
   double lowPassCoefficient_;
   double highPassCoefficient_;
   // The last rampSamples_ signs, oldest first at lookAheadStart_, for the ramp-out.
-  std::vector<std::int8_t> lookAhead_;
+  std::vector<std::int16_t> lookAhead_;
   std::size_t lookAheadStart_ = 0;
   int burstLength_ = 0;
   double lowPassFirst_ = 0;

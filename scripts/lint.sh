@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# clang-format (every C++ file must already be formatted) and clang-tidy (the checks of
+# .clang-tidy) over the project's own code. Uses the compile commands of the sanitizer build,
+# which compiles every file, the fuzzers included; configures it when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t sources < <(find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+if [ ! -f build/sanitize/compile_commands.json ]; then
+  cmake --preset sanitize >/dev/null
+fi
+# The generated font ROM source must exist for the machine's files to be read.
+cmake --build --preset sanitize --target qa98_machine >/dev/null
+mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
+echo "clang-tidy: ${#checked[@]} files"
+printf '%s\n' "${checked[@]}" |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p build/sanitize --quiet 2>/dev/null
+echo "lint: clean"
