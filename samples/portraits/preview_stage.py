@@ -23,33 +23,17 @@ import re
 import sys
 
 import pngio
+from stage_layout import HEIGHT, PLACES, SIDE, WIDTH, frame_pixels
 
 HERE = pathlib.Path(__file__).resolve().parent
 DEFAULT_OUT = HERE.parent.parent / "build" / "stage-preview"
 MARK = ("Software", "qa98 stage preview")
 
-WIDTH, HEIGHT, SIDE = 640, 400, 48
 GRID_CHARACTERS = ".bgcrmywkBGCRMYs"
 LEVELS = [(0, 0, 0), (0, 0, 15), (0, 15, 0), (0, 15, 15), (15, 0, 0), (15, 0, 15),
           (15, 15, 0), (15, 15, 15), (8, 8, 8), (0, 0, 8), (0, 8, 0), (0, 8, 8),
           (8, 0, 0), (8, 0, 8), (8, 8, 0), (12, 12, 12)]
 PALETTE = [tuple(level * 17 for level in colour) for colour in LEVELS]
-
-# The places in the order qa98 draws them: (slot, pattern, left pixel, top pixel). Slot 1 is
-# shown with its quiet pattern and slot 18 with its waiting one, as when a set starts.
-PLACES = [(0, 0, 288, 24)] + [
-    (slot, pattern, column * 8, row * 8)
-    for slot, pattern, column, row in (
-        (2, 3, 30, 10), (3, 4, 42, 10), (4, 5, 36, 16), (5, 6, 30, 16), (6, 7, 42, 16),
-        (7, 8, 3, 12), (8, 9, 9, 12), (9, 10, 15, 12), (10, 11, 21, 12), (11, 12, 27, 12),
-        (12, 13, 44, 12), (13, 14, 50, 12), (14, 15, 56, 12), (15, 16, 62, 12),
-        (16, 17, 68, 12), (17, 18, 74, 12), (18, 19, 1, 22), (1, 1, 36, 10))]
-
-# Drawn over the places: (name, colour, filled, x1, y1, x2, y2), corners inclusive.
-FRAME = [("the frame", 6, False, 287, 23, 336, 72), ("the frame", 6, False, 286, 22, 337, 73),
-         ("the frame", 6, False, 285, 21, 338, 74), ("the title bar", 7, True, 24, 0, 607, 15),
-         ("the question box", 6, False, 71, 159, 599, 240),
-         ("the answer box", 3, False, 71, 255, 599, 384)]
 
 
 def read_grid(path):
@@ -89,14 +73,6 @@ def read_portraits(folder):
         path = paths[0]
         patterns.append(read_grid(path) if path.suffix == ".txt" else read_png(path))
     return patterns
-
-
-def frame_pixels():
-    for name, colour, filled, x1, y1, x2, y2 in FRAME:
-        for y in range(y1, y2 + 1):
-            for x in range(x1, x2 + 1):
-                if filled or x in (x1, x2) or y in (y1, y2):
-                    yield x, y, colour, name
 
 
 def compose(patterns):
