@@ -91,7 +91,7 @@ def slots():
             collar="round", mouth="grin", extras=[brows()])),
         5: ("grandpa", front_row(
             hy=13.5, ry=11, hair="short", hair_tone="grey", cloth="olive", collar="cardigan",
-            eyes="old", mouth="flat", extras=[moustache("s"), brows("k"), wrinkles(), flat_cap()])),
+            eyes="old", mouth="flat", extras=[moustache("k"), brows("k"), wrinkles(), flat_cap()])),
         6: ("girl-bun", front_row(
             hy=14, ry=11, hair="bun", hair_tone="auburn", cloth="teal", collar="v",
             eyes="smiling", extras=[cheeks()])),
@@ -108,7 +108,7 @@ def slots():
             hy=17, half=18, hair="wavy", hair_tone="red", cloth="forest", collar="cardigan",
             eyes="girl-green", mouth="lipstick", extras=[earrings()])),
         11: ("man-moustache", audience(
-            outline=True, hy=16, rx=10.5, half=21, hair="slick", hair_tone="black",
+            outline=True, hy=16, rx=10.5, half=21, hair="slick", hair_tone="dark",
             cloth="maroon", collar="suit", eyes="man", mouth="flat",
             extras=[moustache("k"), brows()])),
         12: ("girl-pigtails", audience(

@@ -1,6 +1,8 @@
 """The face (eyes, nose, mouth) and what a person wears on the head or face. The extras are
 functions of (layer, person), drawn after the face in the order given."""
 
+import math
+
 from .shading import Material, ellipse_normal
 from .shapes import ellipse, polygon, rect
 
@@ -31,37 +33,45 @@ MOUTHS = {
 }
 
 
+def nearest(value):
+    """The pixel column nearest to value, halves rounding up (not to even)."""
+    return math.floor(value + 0.5)
+
+
+def mirrored(p, x):
+    """The column that mirrors column x about the middle of the face."""
+    return int(2 * p.hx) - 1 - x
+
+
 def draw(layer, p):
     art = EYES[p.eyes]
     width = len(art[0])
-    layer.stamp(int(round(p.hx - p.eye_dx - width / 2)), p.eye_y - 1, art)
-    layer.stamp(int(round(p.hx + p.eye_dx - width / 2)), p.eye_y - 1, art, mirror=True)
+    left = nearest(p.hx - p.eye_dx - width / 2)
+    layer.stamp(left, p.eye_y - 1, art)
+    layer.stamp(mirrored(p, left + width - 1), p.eye_y - 1, art, mirror=True)
     nose_y, nose_x = int(p.hy + p.ry * 0.4), int(p.hx + 0.5)
     layer.fill({(nose_x, nose_y), (nose_x, nose_y + 1), (nose_x - 1, nose_y + 1)}, p.skin.shade)
     if p.mouth:
         art = MOUTHS[p.mouth]
-        layer.stamp(int(round(p.hx - len(art[0]) / 2)), int(p.hy + p.ry * 0.62), art)
+        layer.stamp(nearest(p.hx - len(art[0]) / 2), int(p.hy + p.ry * 0.62), art)
 
 
 def brows(colour="k", lift=0, length=4):
     def draw_brows(layer, p):
         y = p.eye_y - 3 - lift
-        for side in (-1, 1):
-            left = p.hx + side * p.eye_dx - length / 2
-            layer.fill({(int(round(left + i)), y) for i in range(length)}, colour)
+        left = nearest(p.hx - p.eye_dx - length / 2)
+        xs = range(left, left + length)
+        layer.fill({(x, y) for x in xs} | {(mirrored(p, x), y) for x in xs}, colour)
     return draw_brows
 
 
-def glasses(frame="k", lens=None):
+def glasses(frame="k"):
     def draw_glasses(layer, p):
         y = p.eye_y - 2
-        for side in (-1, 1):
-            cx = int(round(p.hx + side * p.eye_dx))
-            box = rect(cx - 3, y, cx + 2, y + 4)
-            layer.fill({(x, yy) for x, yy in box if x in (cx - 3, cx + 2) or yy in (y, y + 4)},
-                       frame)
-            if lens:
-                layer.put(cx - 2, y + 1, lens)
+        cx = nearest(p.hx - p.eye_dx)
+        rim = {(x, yy) for x, yy in rect(cx - 3, y, cx + 2, y + 4)
+               if x in (cx - 3, cx + 2) or yy in (y, y + 4)}
+        layer.fill(rim | {(mirrored(p, x), yy) for x, yy in rim}, frame)
         layer.fill({(int(p.hx) - 1, y + 1), (int(p.hx), y + 1)}, frame)
     return draw_glasses
 
@@ -69,16 +79,15 @@ def glasses(frame="k", lens=None):
 def cheeks(colour="m"):
     def draw_cheeks(layer, p):
         y = int(p.hy + p.ry * 0.4)
-        for side in (-1, 1):
-            x = int(round(p.hx + side * (p.eye_dx + 1) - 1))
-            layer.fill({(x, y), (x + 1, y)}, colour)
+        x = nearest(p.hx - p.eye_dx - 2)
+        layer.fill({(x, y), (x + 1, y), (mirrored(p, x), y), (mirrored(p, x + 1), y)}, colour)
     return draw_cheeks
 
 
 def moustache(colour="k"):
     def draw_moustache(layer, p):
         c = colour
-        layer.stamp(int(round(p.hx)) - 4, int(p.hy + p.ry * 0.55),
+        layer.stamp(nearest(p.hx) - 4, int(p.hy + p.ry * 0.55),
                     [" " + c * 6 + " ", c * 3 + "  " + c * 3])
     return draw_moustache
 
@@ -86,9 +95,9 @@ def moustache(colour="k"):
 def wrinkles(colour="s"):
     """Crow's feet beside the eyes."""
     def draw_wrinkles(layer, p):
-        for side in (-1, 1):
-            x = int(round(p.hx + side * (p.eye_dx + 2.5)))
-            layer.fill({(x, p.eye_y), (x, p.eye_y + 1)}, colour)
+        x = nearest(p.hx - p.eye_dx - 2.5)
+        for column in (x, mirrored(p, x)):
+            layer.fill({(column, p.eye_y), (column, p.eye_y + 1)}, colour)
     return draw_wrinkles
 
 
@@ -96,15 +105,15 @@ def freckles(colour="s"):
     def draw_freckles(layer, p):
         y = int(p.hy + p.ry * 0.35)
         for side in (-1, 1):
-            x = int(round(p.hx + side * p.eye_dx))
+            x = nearest(p.hx + side * p.eye_dx)
             layer.fill({(x - 1, y), (x + 1, y + 1)}, colour)
     return draw_freckles
 
 
 def earrings(colour="y"):
     def draw_earrings(layer, p):
-        for side in (-1, 1):
-            layer.put(int(round(p.hx + side * (p.rx - 0.2))), int(p.hy + 5), colour)
+        x = nearest(p.hx - p.rx + 0.2)
+        layer.fill({(x, int(p.hy + 5)), (mirrored(p, x), int(p.hy + 5))}, colour)
     return draw_earrings
 
 

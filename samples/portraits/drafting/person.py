@@ -65,8 +65,8 @@ class Person:
 def draw(person):
     layer = Layer()
     hair.draw_back(layer, person)
-    shoulders(layer, person)
     neck(layer, person)
+    shoulders(layer, person)
     ears(layer, person)
     layer.paint(face_shape(person.hx, person.hy, person.rx, person.ry), person.skin,
                 ellipse_normal(person.hx, person.hy, person.rx, person.ry * 1.1))
