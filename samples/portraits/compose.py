@@ -5,22 +5,21 @@ places overlap (drafting/stage.py).
 
 The grids in this folder are the sources the build packs, and they are finished by hand:
 this script does not touch them unless told to. It writes into the folder it is given and
-stops, writing nothing, if any portrait file is already there; --overwrite replaces them
-(and removes a portrait file whose name changed). Each file is written through a temporary
-file and renamed.
+stops, writing nothing, if any portrait file is already there; --overwrite replaces files of
+the same names, and it never removes one of another name. Each file is written through a
+temporary file and renamed.
 
     python3 samples/portraits/compose.py /tmp/drafts
     python3 samples/portraits/preview_stage.py --portraits /tmp/drafts -o /tmp/drafts"""
 
 import argparse
-import os
 import pathlib
 import re
 import sys
-import tempfile
 
 from drafting.cast import animation_frames, slots
 from drafting.stage import cut
+from atomic_file import write_atomically
 from stage_layout import PLACES
 
 
@@ -35,18 +34,6 @@ def drafts():
             for pattern, (name, rows) in sorted(named.items())}
 
 
-def write_atomically(path, text):
-    handle, temporary = tempfile.mkstemp(prefix=".tmp-", dir=path.parent)
-    try:
-        with os.fdopen(handle, "w") as out:
-            out.write(text)
-        os.replace(temporary, path)
-    except BaseException:
-        if os.path.exists(temporary):
-            os.unlink(temporary)
-        raise
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("folder", type=pathlib.Path, help="where to write NN-name.txt")
@@ -57,19 +44,20 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     existing = {}
     for path in folder.iterdir():
-        if re.fullmatch(r"\d\d[.-].*\.(txt|png)", path.name):
+        if re.fullmatch(r"\d\d([.-].*)?\.(txt|png)", path.name):
             existing.setdefault(int(path.name[:2]), []).append(path)
     planned = drafts()
-    if any(number in existing for number in planned) and not options.overwrite:
-        found = sorted(p.name for number in planned for p in existing.get(number, []))
+    others = sorted(p.name for number, (name, _) in planned.items()
+                    for p in existing.get(number, []) if p.name != name)
+    if others:
+        sys.exit(f"{folder}: {', '.join(others)} would stand beside the drafts of the same "
+                 "number; nothing written (move them away first)")
+    if existing and not options.overwrite:
+        found = sorted(p.name for paths in existing.values() for p in paths)
         sys.exit(f"{folder}: holds portraits already ({', '.join(found)}); "
                  "nothing written (--overwrite replaces them)")
-    for number, (name, text) in planned.items():
-        for old in existing.get(number, []):
-            if old.name != name:
-                old.unlink()
-                print(f"removed {old}")
-        write_atomically(folder / name, text)
+    for name, text in planned.values():
+        write_atomically(folder / name, text.encode())
         print(folder / name)
 
 

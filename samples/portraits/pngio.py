@@ -2,9 +2,7 @@
 pictures (with a text chunk that says who wrote them) and reading 8-bit, non-interlaced
 RGB, RGBA and indexed pictures, the kinds that drawing programs save."""
 
-import os
 import struct
-import tempfile
 import zlib
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -24,21 +22,6 @@ def encode_rgb(width, height, rgb_rows, text=None):
     chunks.append(_chunk(b"IDAT", zlib.compress(raw, 9)))
     chunks.append(_chunk(b"IEND", b""))
     return SIGNATURE + b"".join(chunks)
-
-
-def write_atomically(path, data):
-    """Writes through a temporary file in the same folder, so a reader never sees half a file
-    and an interrupted run leaves the old one in place."""
-    folder = os.path.dirname(os.path.abspath(path))
-    handle, temporary = tempfile.mkstemp(prefix=".tmp-", dir=folder)
-    try:
-        with os.fdopen(handle, "wb") as out:
-            out.write(data)
-        os.replace(temporary, path)
-    except BaseException:
-        if os.path.exists(temporary):
-            os.unlink(temporary)
-        raise
 
 
 def _chunks(data, path):

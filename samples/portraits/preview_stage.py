@@ -23,6 +23,7 @@ import re
 import sys
 
 import pngio
+from atomic_file import write_atomically
 from stage_layout import HEIGHT, PLACES, SIDE, WIDTH, frame_pixels
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -61,9 +62,9 @@ def read_png(path):
 def read_portraits(folder):
     found = {}
     for path in sorted(folder.iterdir()):
-        match = re.fullmatch(r"(\d\d)([.-].*)?\.(txt|png)", path.name)
-        if match and path.name[2] in ".-":
-            found.setdefault(int(match.group(1)), []).append(path)
+        # Named as qa98pack image takes them: NN.txt, NN-name.txt, NN.png, NN-name.png.
+        if re.fullmatch(r"\d\d([.-].*)?\.(txt|png)", path.name):
+            found.setdefault(int(path.name[:2]), []).append(path)
     patterns = []
     for number in range(23):
         paths = found.get(number, [])
@@ -89,7 +90,8 @@ def compose(patterns):
                 below = owner[y][x]
                 if below is not None:
                     taken = losses.setdefault(below, {})
-                    taken[f"slot {slot}"] = taken.get(f"slot {slot}", 0) + 1
+                    taker = f"slot {slot} (portrait {pattern:02d})"
+                    taken[taker] = taken.get(taker, 0) + 1
                     if shown[y][x]:
                         ghost[y][x] = shown[y][x]
                 colour = patterns[pattern][dy][dx]
@@ -109,7 +111,7 @@ def report(losses):
     lines = []
     for slot, pattern, left, top in PLACES:
         if slot in losses:
-            takers = ", ".join(f"{count} by {name}" for name, count in losses[slot].items())
+            takers = ", ".join(f"{count} under {name}" for name, count in losses[slot].items())
             lines.append(f"slot {slot} (portrait {pattern:02d}, {left}..{left + SIDE - 1} x "
                          f"{top}..{top + SIDE - 1}) loses pixels: {takers}")
     return lines
@@ -149,13 +151,14 @@ def main():
     except (OSError, ValueError) as problem:
         sys.exit(str(problem))
     shown, ghost, losses = compose(patterns)
-    print("\n".join(report(losses)))
+    for line in report(losses):
+        print(line)
     options.out.mkdir(parents=True, exist_ok=True)
     for scale in options.scale or [2, 4]:
         path = options.out / f"stage-{scale}x.png"
         if path.exists() and not options.force and pngio.text_chunks(path).get(MARK[0]) != MARK[1]:
             sys.exit(f"{path}: not written by this tool; left alone (--force replaces it)")
-        pngio.write_atomically(path, render(shown, ghost, scale))
+        write_atomically(path, render(shown, ghost, scale))
         print(path)
 
 

@@ -44,6 +44,9 @@ class Person:
         self.fade = 0
         self.clip = None
         self.outline = False
+        unknown = set(measures) - set(self.__dict__)
+        if unknown:
+            raise TypeError(f"a person has no {', '.join(sorted(unknown))}")
         self.__dict__.update(measures)
         self.shoulder = int(self.hy + self.ry) + 1
         self.cloth_material = CLOTH[self.cloth]
