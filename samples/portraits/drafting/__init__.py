@@ -1,0 +1,1 @@
+"""Draft drawings of the sample portraits (see compose.py)."""
