@@ -76,7 +76,7 @@ class TerminalHost final : public pc98::Host {
     while (!typeAvailableKeys(machine, -1)) {
       redrawIfResized(machine);
     }
-    pacer_.restart();
+    pacer_.restartAt(machine.virtualNanoseconds());
   }
 
   void onTimeAdvanced(pc98::Machine& machine) override {

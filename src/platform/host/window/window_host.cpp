@@ -72,7 +72,7 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
     if (now >= nextServing_) serve(machine, Presentation::atFrameRate);
     return;
   }
-  const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), now);
+  const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds());
   if (lead > kFrame) {
     // The picture and the sound of this moment must be out before the sleep.
     serve(machine, Presentation::immediate);
@@ -100,7 +100,7 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   }
   // Drain what came with the key (the rest of a pasted text, say) without waiting.
   pumpEvents(machine);
-  pacer_.restart();
+  pacer_.restartAt(machine.virtualNanoseconds());
 }
 
 void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
@@ -169,7 +169,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       break;
     case WindowKeyAction::fastForwardEnd:
       fastForward_ = false;
-      pacer_.restart();
+      pacer_.restartAt(machine.virtualNanoseconds());
       break;
     case WindowKeyAction::saveScreenshot:
       saveScreenshot(machine);
