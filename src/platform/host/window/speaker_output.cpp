@@ -84,6 +84,10 @@ void SpeakerOutput::finishBell() {
   queue(plain_);
 }
 
+void SpeakerOutput::silence() {
+  SDL_ClearQueuedAudio(device_);
+}
+
 void SpeakerOutput::queue(std::vector<std::int16_t>& samples) {
   if (samples.empty()) return;
   shaped_.resize(samples.size());
