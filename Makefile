@@ -1,11 +1,21 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
 .PHONY: run test lint deps build format clean
 
-SAMPLES_DIR := build/default/samples
+RUN_DIR := build/run
 
-# The reader always ends with status 1, as it did on the machine: that is no failure here.
-run: deps build
-	cd $(SAMPLES_DIR) && { ../qa98 $(ARGS) || [ $$? -eq 1 ]; }
+# Builds only what it shows (the reader, the pack tool, the samples), optimised and without the
+# tests, and shows the samples. The reader always ends with status 1, as it did on the machine:
+# that is no failure here.
+run: deps
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && ! { [ -t 0 ] && [ -t 1 ]; }; then \
+	  echo "make run: qa98 needs a display (DISPLAY or WAYLAND_DISPLAY) or a terminal to show" \
+	       "itself in, and this has neither; run it from a terminal, or see the README for" \
+	       "--host=headless" >&2; \
+	  exit 1; \
+	fi
+	cmake --preset run
+	cmake --build --preset run
+	$(RUN_DIR)/qa98 --dir=$(RUN_DIR)/samples $(ARGS) || [ $$? -eq 1 ]
 
 test: deps
 	cmake --preset default
