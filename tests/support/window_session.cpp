@@ -27,21 +27,7 @@ WindowSession::WindowSession(const std::vector<std::string>& arguments, WindowMa
     problem_ = "no X server: " + readWholeFile(scratch_.path() / "xvfb.err");
     return;
   }
-  if (manager == WindowManager::openbox) {
-    manager_.emplace(std::vector<std::string>{"openbox"}, scratch_.path(),
-                     EnvironmentChanges{{{"DISPLAY", display_->name()}}, {}},
-                     scratch_.path() / "wm.out", scratch_.path() / "wm.err");
-    // The manager is there once it names its check window on the root window.
-    const auto deadline = std::chrono::steady_clock::now() + kWindowStepTimeout;
-    while (runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display_->name())
-               .output.find("window id") == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !manager_->isRunning()) {
-        problem_ = "openbox did not start: " + readWholeFile(scratch_.path() / "wm.err");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  if (manager == WindowManager::openbox && !startWindowManager()) return;
   std::vector<std::string> command = {QA98_BINARY, "--host=window",
                                       "--snapshot-dir=" + snapshots_.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -51,11 +37,38 @@ WindowSession::WindowSession(const std::vector<std::string>& arguments, WindowMa
                                       {"SDL_AUDIODRIVER", "dummy"}},
                                      {"WAYLAND_DISPLAY"}},
                   scratch_.path() / "qa98.out", scratch_.path() / "qa98.err");
-  const CommandResult found =
-      runCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^qa98$"},
-                 display_->name(), kWindowStepTimeout);
-  window_ = found.exitStatus == 0 ? found.output.substr(0, found.output.find('\n')) : "";
+  // xdotool's search gives up when a window it looks at goes away meanwhile (a window
+  // manager's frames come and go): it is asked again until the window is there.
+  const auto deadline = std::chrono::steady_clock::now() + kWindowStepTimeout;
+  while (window_.empty() && std::chrono::steady_clock::now() < deadline && reader_->isRunning()) {
+    const CommandResult found =
+        runCommand({"xdotool", "search", "--onlyvisible", "--name", "^qa98$"}, display_->name());
+    if (found.exitStatus == 0) window_ = found.output.substr(0, found.output.find('\n'));
+    if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (window_.empty()) problem_ = "no window: " + readerErrors();
+}
+
+bool WindowSession::startWindowManager() {
+  // A window manager is there once it names its check window on the root window. Started
+  // again if it ends before that (openbox now and then does, on a server just started).
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    manager_.reset();
+    manager_.emplace(std::vector<std::string>{"openbox"}, scratch_.path(),
+                     EnvironmentChanges{{{"DISPLAY", display_->name()}}, {}},
+                     scratch_.path() / "wm.out", scratch_.path() / "wm.err");
+    const auto deadline = std::chrono::steady_clock::now() + kWindowStepTimeout;
+    while (manager_->isRunning() && std::chrono::steady_clock::now() < deadline) {
+      if (runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display_->name())
+              .output.find("window id") != std::string::npos) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  problem_ = "openbox did not start: " + readWholeFile(scratch_.path() / "wm.out") +
+             readWholeFile(scratch_.path() / "wm.err");
+  return false;
 }
 
 std::string WindowSession::readerErrors() const {

@@ -45,6 +45,8 @@ class WindowSession {
   bool xdotool(const std::vector<std::string>& arguments);
 
  private:
+  bool startWindowManager();
+
   TemporaryDirectory scratch_;
   std::filesystem::path snapshots_;
   std::unique_ptr<VirtualDisplay> display_;

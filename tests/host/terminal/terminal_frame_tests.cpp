@@ -28,7 +28,6 @@ using qa98::test::ShownScreen;
 constexpr int kSixteenColourMode = 85;
 constexpr int kFilled = 3;
 // Colours of the sixteen-colour palette.
-constexpr int kBlack = 0;
 constexpr int kBlue = 1;
 constexpr int kGreen = 2;
 constexpr int kRed = 4;

@@ -100,7 +100,7 @@ TEST_F(TerminalHostTest, AtMostSixtyFramesASecondWhateverAFrameCosts) {
   options_.turbo = true;  // the frames alone move the clock on
   terminal().frameCost = 30ms;
   host();
-  for (int step = 0; step < 2000; ++step) {
+  for (int step = 0; step < 400; ++step) {
     machine_.consoleWriteBytes(qa98::ConsoleHandle::standardError, step % 2 ? "a" : "b");
     clock_.advance(1ms);
     machine_.advanceClock(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/host/window/picture_geometry.h"
 #include "platform/host/window/x11_placement.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr const char* kTitle = "qa98";
 constexpr std::chrono::seconds kTitleMessageTime{3};
+// How long after a change of size the picture is drawn again, and how often.
+constexpr std::chrono::milliseconds kSettlingTime{1500};
+constexpr std::chrono::milliseconds kSettlingRedrawInterval{100};
 
 std::string sdlFailure(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
@@ -140,7 +144,14 @@ void PictureWindow::toggleFullscreen() {
     if (!managed) placeWindowDirectly(window_, windowed_);
     fullscreen_ = false;
   }
+  sizeChanging();
+}
+
+void PictureWindow::sizeChanging() {
   redraw();
+  const Clock::time_point now = Clock::now();
+  settlingEnds_ = now + kSettlingTime;
+  nextSettlingRedraw_ = now + kSettlingRedrawInterval;
 }
 
 void PictureWindow::keepMinimumSize() {
@@ -160,18 +171,26 @@ void PictureWindow::showTitleMessage(const std::string& message) {
   titleMessageEnds_ = Clock::now() + kTitleMessageTime;
 }
 
-void PictureWindow::updateTitle() {
-  if (titleMessageShown_ && Clock::now() >= titleMessageEnds_) {
+void PictureWindow::doTimedWork() {
+  const Clock::time_point now = Clock::now();
+  if (titleMessageShown_ && now >= titleMessageEnds_) {
     SDL_SetWindowTitle(window_, kTitle);
     titleMessageShown_ = false;
   }
+  if (now < settlingEnds_ && now >= nextSettlingRedraw_) {
+    redraw();
+    nextSettlingRedraw_ = now + kSettlingRedrawInterval;
+  }
 }
 
-int PictureWindow::millisecondsUntilTitleChange() const {
-  if (!titleMessageShown_) return -1;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(titleMessageEnds_ - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+int PictureWindow::millisecondsUntilTimedWork() const {
+  const Clock::time_point now = Clock::now();
+  std::optional<Clock::time_point> next;
+  if (titleMessageShown_) next = titleMessageEnds_;
+  if (now < settlingEnds_ && (!next || nextSettlingRedraw_ < *next)) next = nextSettlingRedraw_;
+  if (!next) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace qa98::host

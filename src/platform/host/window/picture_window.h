@@ -33,6 +33,8 @@ class PictureWindow {
   void show(std::span<const std::uint8_t, pc98::kComposedRgbBytes> rgb);
   // Draws the last picture again: the window was exposed or changed its size.
   void redraw();
+  // The window's size changes: the picture is drawn again now and for a moment after.
+  void sizeChanging();
   // Fullscreen on the desktop's size, and back to the window as it was.
   void toggleFullscreen();
   // A window made smaller than the picture at scale 1 (where no window manager holds the
@@ -41,10 +43,13 @@ class PictureWindow {
 
   // Puts `message` in the title for a few seconds.
   void showTitleMessage(const std::string& message);
-  // Puts the plain title back once the message's time is over.
-  void updateTitle();
-  // Milliseconds until updateTitle has something to do; -1 when nothing is pending.
-  int millisecondsUntilTitleChange() const;
+  // Work that waits for its time: the plain title put back once a message's time is over, and
+  // the picture drawn again a few times while a change of size settles (a window manager may
+  // resize the window after SDL believes it done, and leave it showing the drawing made for
+  // the size before).
+  void doTimedWork();
+  // Milliseconds until doTimedWork has something to do; -1 when nothing is pending.
+  int millisecondsUntilTimedWork() const;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -65,6 +70,8 @@ class PictureWindow {
   SDL_Rect windowed_{};  // where the window was before fullscreen
   bool titleMessageShown_ = false;
   Clock::time_point titleMessageEnds_;
+  Clock::time_point settlingEnds_;
+  Clock::time_point nextSettlingRedraw_;
 };
 
 }  // namespace qa98::host

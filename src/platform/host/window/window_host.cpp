@@ -101,11 +101,11 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   }
   while (!typedSomething_) {
     SDL_Event event;
-    const int timeout = window_->millisecondsUntilTitleChange();
+    const int timeout = window_->millisecondsUntilTimedWork();
     const bool gotEvent =
         timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     if (gotEvent) handleEvent(event, machine);
-    window_->updateTitle();
+    window_->doTimedWork();
     // The keys may have been a screenshot or a window change: show the result.
     presentIfChanged(machine);
   }
@@ -122,7 +122,7 @@ void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
   if (presentation == Presentation::immediate || now - lastPresented_ >= kFrame) {
     presentIfChanged(machine);
   }
-  window_->updateTitle();
+  window_->doTimedWork();
 }
 
 void WindowHost::pumpEvents(pc98::Machine& machine) {
@@ -140,9 +140,10 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       typedSomething_ = true;
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->keepMinimumSize();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_->keepMinimumSize();
+        window_->sizeChanging();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_->redraw();
       }
       return;
