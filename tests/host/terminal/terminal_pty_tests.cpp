@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/fixture_data.h"
 #include "support/test_support.h"
@@ -29,7 +30,7 @@ constexpr std::string_view kEnterScreen = "\x1b[?1049h";
 // orphan and job control's stop signals stop it as they would under a shell.
 class TerminalJob {
  public:
-  explicit TerminalJob(const std::filesystem::path& directory) {
+  TerminalJob(const std::filesystem::path& directory, std::vector<std::string> options) {
     int report[2];
     if (pipe(report) != 0) return;
     winsize size{};
@@ -37,6 +38,10 @@ class TerminalJob {
     size.ws_row = 25;
     const std::string binary = QA98_BINARY;
     const std::string where = directory.string();
+    options.insert(options.begin(), {binary, "--host=terminal"});
+    std::vector<char*> argv;
+    for (std::string& option : options) argv.push_back(option.data());
+    argv.push_back(nullptr);
     keeper_ = forkpty(&master_, nullptr, nullptr, &size);
     if (keeper_ == 0) {
       close(report[0]);
@@ -44,8 +49,7 @@ class TerminalJob {
       if (job == 0) {
         setpgid(0, 0);
         if (chdir(where.c_str()) != 0) _exit(127);
-        execl(binary.c_str(), binary.c_str(), "--host=terminal", "--turbo",
-              static_cast<char*>(nullptr));
+        execv(binary.c_str(), argv.data());
         _exit(127);
       }
       setpgid(job, job);
@@ -155,7 +159,7 @@ class TerminalSuspension : public testing::TestWithParam<Stop> {};
 TEST_P(TerminalSuspension, GivesTheTerminalBackWhileStoppedAndAtTheEnd) {
   qa98::test::TemporaryDirectory data;
   qa98::test::writeFixtureData(data.path());
-  TerminalJob job(data.path());
+  TerminalJob job(data.path(), {"--turbo"});
   ASSERT_GT(job.job(), 0);
   ASSERT_TRUE(job.readUntilShown(kEnterScreen));
   ASSERT_TRUE(job.readUntilShown("\x1b[25;1H"));  // a whole frame is out
@@ -192,5 +196,17 @@ INSTANTIATE_TEST_SUITE_P(TerminalHost, TerminalSuspension,
                          testing::Values(Stop{"CtrlZThenCtrlBackslash", "\x1a"},
                                          Stop{"SigtstpThenSigquit", ""}),
                          [](const testing::TestParamInfo<Stop>& info) { return info.param.name; });
+
+// --keys in the terminal: each group typed at a wait for a key, at real pace, and the run ends
+// as with Ctrl-C once the list is used up, with the terminal given back.
+TEST(TerminalHost, ScriptedKeysRunUntilTheListIsUsedUp) {
+  qa98::test::TemporaryDirectory data;
+  qa98::test::writeFixtureData(data.path());
+  TerminalJob job(data.path(), {"--speed=20", "--keys=ret,down,esc"});
+  ASSERT_GT(job.job(), 0);
+  EXPECT_TRUE(job.readUntilShown("xy z"));  // the set's answer, typed out
+  EXPECT_EQ(job.exitStatus(), 1);
+  EXPECT_TRUE(job.isCooked());
+}
 
 }  // namespace
