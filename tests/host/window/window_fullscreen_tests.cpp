@@ -19,7 +19,8 @@ class WindowFullscreen : public testing::TestWithParam<WindowManager> {};
 // Fullscreen from the start, off with Alt+Enter, on and off with F11: in fullscreen the whole
 // screen shows the snapshot, scaled and centred with black around it; back in the window, the
 // window shows it at scale 2. With a window manager, which SDL asks for fullscreen, and
-// without one, where qa98 places the window itself.
+// without one, where qa98 places the window itself. Then the window's other toggles: its least
+// size, and the sound (F9) said in the title.
 TEST_P(WindowFullscreen, EveryToggleShowsTheSnapshotScaledAndCentred) {
   WindowSession session({"--fullscreen", "--scale=3"}, GetParam());
   ASSERT_EQ(session.problem(), "");
@@ -55,6 +56,20 @@ TEST_P(WindowFullscreen, EveryToggleShowsTheSnapshotScaledAndCentred) {
     if (shown.width >= 640 && shown.height >= 400) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "window is " << shown.width << "x" << shown.height;
   }));
+
+  // F9 switches the sound off and on, and the title says so.
+  const auto titleIs = [&session](const std::string& wanted) {
+    return [&session, wanted] {
+      const qa98::test::CommandResult name =
+          qa98::test::runCommand({"xdotool", "getwindowname", session.window()}, session.display());
+      if (name.output == wanted + "\n") return testing::AssertionSuccess();
+      return testing::AssertionFailure() << "the title is " << name.output;
+    };
+  };
+  ASSERT_TRUE(session.xdotool({"key", "F9"}));
+  EXPECT_TRUE(qa98::test::eventually(titleIs("qa98 - sound off")));
+  ASSERT_TRUE(session.xdotool({"key", "F9"}));
+  EXPECT_TRUE(qa98::test::eventually(titleIs("qa98 - sound on")));
 
   ASSERT_TRUE(session.xdotool({"key", "Escape"}));
   const std::optional<int> status = session.reader().waitForExit(qa98::test::kWindowStepTimeout);
