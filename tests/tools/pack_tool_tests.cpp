@@ -85,7 +85,7 @@ TEST(PackTool, TextReportsEveryProblemAndWritesNothing) {
   EXPECT_EQ(run.output, source.string() +
                             ":3: a line beginning with \"/\" would be read as the "
                             "separator line\n" +
-                            source.string() + ":5: column 1: bytes that are not UTF-8\n");
+                            source.string() + ":5: column 1: malformed UTF-8 (\\xFF)\n");
   EXPECT_FALSE(fs::exists(directory.path() / "qatxt.1"));
 }
 

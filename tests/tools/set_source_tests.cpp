@@ -8,11 +8,24 @@
 namespace qa98::pack {
 namespace {
 
+// The lines of the compiled file as the whole-file reader makes them; every line of a source
+// without escapes ends with CR LF.
 std::vector<std::string> compileOrFail(const std::string& source) {
   Diagnostics problems;
-  const auto lines = compileSetSource(source, "set.qa", problems);
+  const auto file = compileSetSource(source, "set.qa", problems);
   for (const Diagnostic& problem : problems) ADD_FAILURE() << formatDiagnostic(problem);
-  return lines.value_or(std::vector<std::string>{});
+  std::vector<std::string> lines;
+  for (const std::string& line : file.value_or(RawTextLines{}).lines) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    lines.push_back(line.substr(0, line.size() - 1));
+  }
+  return lines;
+}
+
+RawTextLines withCrLf(const std::vector<std::string>& lines) {
+  RawTextLines file;
+  for (const std::string& line : lines) file.lines.push_back(line + "\r");
+  return file;
 }
 
 std::vector<std::string> problemsOf(const std::string& source) {
@@ -142,18 +155,11 @@ TEST(SetSource, WrittenSourceCompilesToTheSameLines) {
   };
   for (const auto& lines : files) {
     SCOPED_TRACE(lines[1]);
-    Diagnostics problems;
-    const auto source = writeSetSource(lines, "qatxt.1", problems);
+    const auto source = writeSetSource(withCrLf(lines), "qatxt.1");
     ASSERT_TRUE(source.has_value());
+    EXPECT_EQ(source->find("escapes:"), std::string::npos) << *source;
     EXPECT_EQ(compileOrFail(*source), lines) << *source;
   }
-}
-
-TEST(SetSource, WriterRefusesBytesThatAreNotShiftJis) {
-  Diagnostics problems;
-  EXPECT_FALSE(writeSetSource({"\x82\x60", "\x82", "", "", "", "/", "a"}, "qatxt.1", problems));
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(formatDiagnostic(problems[0]), "qatxt.1:2: bytes that are not Shift-JIS text");
 }
 
 }  // namespace

@@ -104,15 +104,27 @@ std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
   return pixels;
 }
 
-bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {
+namespace {
+
+std::vector<std::uint8_t> portraitRgb(const PortraitPixels& pixels) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(kPortraitPixels * 3);
   for (const std::uint8_t index : pixels) {
     const Rgb& colour = paletteColours()[index % kColourCount];
     rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
   }
+  return rgb;
+}
+
+}  // namespace
+
+bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {
   std::string error;
-  return writeRgbPng(path, rgb, kPortraitSide, kPortraitSide, error);
+  return writeRgbPng(path, portraitRgb(pixels), kPortraitSide, kPortraitSide, error);
+}
+
+std::string encodePortraitPng(const PortraitPixels& pixels) {
+  return encodeRgbPng(portraitRgb(pixels), kPortraitSide, kPortraitSide);
 }
 
 std::optional<PortraitPixels> parsePortraitGrid(std::string_view text, const std::string& fileName,

@@ -32,6 +32,8 @@ enum class ColourMatching { exact, nearest };
 std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
                                               ColourMatching matching, Diagnostics& problems);
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels);
+// The bytes of the PNG file for a portrait.
+std::string encodePortraitPng(const PortraitPixels& pixels);
 
 // A grid of 48 lines of 48 characters (lines beginning with "#" are comments).
 std::optional<PortraitPixels> parsePortraitGrid(std::string_view text, const std::string& fileName,

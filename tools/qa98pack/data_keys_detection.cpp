@@ -1,0 +1,141 @@
+#include "qa98pack/data_keys_detection.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <numeric>
+
+#include "formats/data_keys.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
+#include "qa98pack/data_check.h"
+
+namespace qa98::pack {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
+
+// Under `key`, the file begins with an acceptable byte and its first LF follows a CR.
+bool titleLineEndsWithCrLf(std::span<const std::uint8_t> stored, std::uint8_t key) {
+  if (stored.empty() || !isAcceptableFirstByte(decodeByte(stored[0], key))) return false;
+  for (std::size_t index = 1; index < stored.size(); ++index) {
+    if (decodeByte(stored[index], key) == kLineFeed) {
+      return decodeByte(stored[index - 1], key) == kCarriageReturn;
+    }
+  }
+  return false;
+}
+
+// Ours when it gives a file check passes, else the one other key that does. When none does,
+// ours still when it is plausible: the file is then ours and broken, and check says how.
+template <typename Passes, typename Plausible>
+KeyFinding findKey(std::uint8_t ours, Passes passes, Plausible plausible) {
+  if (passes(ours)) return {ours, {}, {}};
+  KeyFinding finding;
+  std::vector<std::uint8_t> plausibleKeys;
+  for (int key = 0; key < 256; ++key) {
+    const auto candidate = static_cast<std::uint8_t>(key);
+    if (candidate == ours || !plausible(candidate)) continue;
+    plausibleKeys.push_back(candidate);
+    if (passes(candidate)) finding.candidates.push_back(candidate);
+  }
+  if (finding.candidates.size() == 1) return {finding.candidates[0], {}, {}};
+  if (!finding.candidates.empty()) {
+    finding.reason = "several keys give a file that check passes";
+    return finding;
+  }
+  if (plausible(ours)) return {ours, {}, {}};
+  finding.candidates = plausibleKeys;
+  finding.reason = "no key gives a file that check passes";
+  return finding;
+}
+
+}  // namespace
+
+std::optional<KeyOption> parseKeyOption(const std::string& text, std::string& problem) {
+  if (text == "auto") return KeyOption{};
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const char* first = text.data() + (hex ? 2 : 0);
+  const char* last = text.data() + text.size();
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+  if (first == last || error != std::errc() || end != last || value > 255) {
+    problem = "a key is auto, a number 0-255 or 0xNN, not \"" + text + "\"";
+    return std::nullopt;
+  }
+  return KeyOption{static_cast<std::uint8_t>(value)};
+}
+
+std::string hexKey(std::uint8_t key) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", key);
+  return text;
+}
+
+std::string keyList(const std::vector<std::uint8_t>& keys) {
+  // A long list helps nobody choose; the first few and how many more.
+  constexpr std::size_t kShown = 8;
+  const std::size_t shown = keys.size() > kShown + 1 ? kShown : keys.size();
+  std::string text;
+  for (std::size_t index = 0; index < shown; ++index) {
+    if (index > 0) text += index + 1 == keys.size() ? " and " : ", ";
+    text += hexKey(keys[index]);
+  }
+  if (shown < keys.size()) text += " and " + std::to_string(keys.size() - shown) + " more";
+  return text;
+}
+
+KeyFinding findTextKey(std::span<const std::uint8_t> stored) {
+  return findKey(
+      kTextKey,
+      [stored](std::uint8_t key) {
+        return titleLineEndsWithCrLf(stored, key) && !hasErrors(checkTextFile(stored, "", key));
+      },
+      [stored](std::uint8_t key) { return titleLineEndsWithCrLf(stored, key); });
+}
+
+KeyFinding findImageTextKey(std::span<const std::uint8_t> stored) {
+  return findKey(
+      kTextKey,
+      [stored](std::uint8_t key) {
+        return locateImageParts(stored, key).has_value() &&
+               !hasErrors(checkImageFile(stored, "", key));
+      },
+      [stored](std::uint8_t key) { return locateImageParts(stored, key).has_value(); });
+}
+
+PatternStatistics patternStatistics(std::span<const std::uint8_t> storedPatterns) {
+  std::array<std::size_t, 256> counts{};
+  for (const std::uint8_t byte : storedPatterns) ++counts[byte];
+  std::array<int, 256> order{};
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&counts](int a, int b) { return counts[a] > counts[b]; });
+  const double total = std::max<double>(1.0, static_cast<double>(storedPatterns.size()));
+  PatternStatistics statistics{};
+  // The key that decodes the stored byte to 0x00.
+  const auto keyMakingBlack = [](int stored) { return static_cast<std::uint8_t>(256 - stored); };
+  statistics.blackKey = keyMakingBlack(order[0]);
+  statistics.blackShare = static_cast<double>(counts[order[0]]) / total;
+  statistics.nextShare = static_cast<double>(counts[order[1]]) / total;
+  for (int index = 0; index < 3; ++index)
+    statistics.likelyKeys.push_back(keyMakingBlack(order[index]));
+  return statistics;
+}
+
+KeyFinding findPatternKey(std::span<const std::uint8_t> storedPatterns, std::uint8_t textKey) {
+  if (textKey == kTextKey) return {kPatternKey, {}, {}};
+  const PatternStatistics statistics = patternStatistics(storedPatterns);
+  if (statistics.isDecisive()) return {statistics.blackKey, {}, {}};
+  char reason[160];
+  std::snprintf(reason, sizeof reason,
+                "no pattern byte stands out as black (the most common is %.0f%% of them, the "
+                "next %.0f%%)",
+                statistics.blackShare * 100, statistics.nextShare * 100);
+  return {std::nullopt, statistics.likelyKeys, reason};
+}
+
+}  // namespace qa98::pack
