@@ -60,7 +60,7 @@ TEST(DataCheck, NamesEachFaultWithItsLine) {
        {"qatxt.1:1: the title line must end with CR LF: the title reader drops the byte before the "
         "LF",
         "qatxt.1:7: the line is 70 bytes: the reader keeps 69",
-        "qatxt.1:8: warning: 4 bytes after the last line end are never read"}},
+        "qatxt.1:8: warning: 4 bytes after the last line end never read"}},
       {"title too long and straddling a column",
        crlf({kTitle + std::string(21, ' ') + "\x82\x61" + std::string(60, 'x')}) + "/\r\n",
        {"qatxt.1:1: the title is 85 bytes: the reader keeps 79",

@@ -27,6 +27,11 @@ std::string hexByte(std::uint8_t byte) {
   return text;
 }
 
+// "1 byte", "2 bytes".
+std::string countOf(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
 std::string withoutCarriageReturns(std::string_view line) {
   std::string kept;
   std::copy_if(line.begin(), line.end(), std::back_inserter(kept),
@@ -97,7 +102,7 @@ void TextChecker::check(const std::vector<std::uint8_t>& decoded) {
   const int lineCount = static_cast<int>(rawLines.size());
   if (start < bytes.size()) {
     warn(lineCount + 1,
-         std::to_string(bytes.size() - start) + " bytes after the last line end are never read");
+         countOf(bytes.size() - start, "byte") + " after the last line end never read");
   }
   if (lineCount > kMaxLines) {
     report(kMaxLines + 1, "the file has " + std::to_string(lineCount) +
@@ -244,10 +249,10 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
                             std::to_string(kPatternBankBytes) +
                             ": the reader stops with its pattern message"});
   } else if (patternBytes > static_cast<std::size_t>(kPatternBankBytes)) {
-    problems.push_back({fileName, 0,
-                        std::to_string(patternBytes - kPatternBankBytes) +
-                            " bytes after the patterns are never read",
-                        Severity::warning});
+    problems.push_back(
+        {fileName, 0,
+         countOf(patternBytes - kPatternBankBytes, "byte") + " after the patterns never read",
+         Severity::warning});
   }
   return problems;
 }
