@@ -9,6 +9,8 @@
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
+#include "qa98pack/console_effects.h"
+#include "qa98pack/cp932.h"
 #include "qa98pack/data_check.h"
 
 namespace qa98::pack {
@@ -29,28 +31,44 @@ bool titleLineEndsWithCrLf(std::span<const std::uint8_t> stored, std::uint8_t ke
   return false;
 }
 
-// Ours when it gives a file check passes, else the one other key that does. When none does,
-// ours still when it is plausible: the file is then ours and broken, and check says how.
-template <typename Passes, typename Plausible>
-KeyFinding findKey(std::uint8_t ours, Passes passes, Plausible plausible) {
-  if (passes(ours)) return {ours, {}, {}};
-  KeyFinding finding;
+// Text that reads as Shift-JIS characters with nothing the console acts on: what the right key
+// makes of an author's text, and a wrong key seldom does.
+bool isCleanText(std::string_view text) {
+  return cp932ToUtf8(text).has_value() && consoleEffects(text).empty();
+}
+
+// How well a key reads a file: not at all, as a file check passes, or so that all its text is
+// clean besides.
+enum class Reading { fails, passes, clean };
+
+// The first of: ours when it gives clean text; the one other key that does; ours when it
+// gives a file check passes; the one other key that does. When none does, ours still when it is
+// plausible: the file is then ours and broken, and check says how.
+template <typename ReadingOf, typename Plausible>
+KeyFinding findKey(std::uint8_t ours, ReadingOf readingOf, Plausible plausible) {
+  const Reading ourReading = readingOf(ours);
+  if (ourReading == Reading::clean) return {ours, {}, {}};
   std::vector<std::uint8_t> plausibleKeys;
+  std::vector<std::uint8_t> passing;
+  std::vector<std::uint8_t> clean;
   for (int key = 0; key < 256; ++key) {
     const auto candidate = static_cast<std::uint8_t>(key);
     if (candidate == ours || !plausible(candidate)) continue;
     plausibleKeys.push_back(candidate);
-    if (passes(candidate)) finding.candidates.push_back(candidate);
+    const Reading reading = readingOf(candidate);
+    if (reading != Reading::fails) passing.push_back(candidate);
+    if (reading == Reading::clean) clean.push_back(candidate);
   }
-  if (finding.candidates.size() == 1) return {finding.candidates[0], {}, {}};
-  if (!finding.candidates.empty()) {
-    finding.reason = "several keys give a file that check passes";
-    return finding;
-  }
+  const auto several = [](const std::vector<std::uint8_t>& keys) {
+    return KeyFinding{std::nullopt, keys, "several keys give a file that check passes"};
+  };
+  if (clean.size() == 1) return {clean.front(), {}, {}};
+  if (clean.size() > 1) return several(clean);
+  if (ourReading == Reading::passes) return {ours, {}, {}};
+  if (passing.size() == 1) return {passing.front(), {}, {}};
+  if (passing.size() > 1) return several(passing);
   if (plausible(ours)) return {ours, {}, {}};
-  finding.candidates = plausibleKeys;
-  finding.reason = "no key gives a file that check passes";
-  return finding;
+  return {std::nullopt, plausibleKeys, "no key gives a file that check passes"};
 }
 
 }  // namespace
@@ -92,7 +110,13 @@ KeyFinding findTextKey(std::span<const std::uint8_t> stored) {
   return findKey(
       kTextKey,
       [stored](std::uint8_t key) {
-        return titleLineEndsWithCrLf(stored, key) && !hasErrors(checkTextFile(stored, "", key));
+        if (!titleLineEndsWithCrLf(stored, key) || hasErrors(checkTextFile(stored, "", key))) {
+          return Reading::fails;
+        }
+        const auto lines = decodeTextFile(stored, key).value_or(std::vector<std::string>{});
+        const bool clean = isCleanText(decodeTitle(stored, key).value_or("")) &&
+                           std::all_of(lines.begin() + 1, lines.end(), isCleanText);
+        return clean ? Reading::clean : Reading::passes;
       },
       [stored](std::uint8_t key) { return titleLineEndsWithCrLf(stored, key); });
 }
@@ -101,8 +125,18 @@ KeyFinding findImageTextKey(std::span<const std::uint8_t> stored) {
   return findKey(
       kTextKey,
       [stored](std::uint8_t key) {
-        return locateImageParts(stored, key).has_value() &&
-               !hasErrors(checkImageFile(stored, "", key));
+        const auto layout = locateImageParts(stored, key);
+        if (!layout || hasErrors(checkImageFile(stored, "", key))) return Reading::fails;
+        for (int caption = 0; caption < kCaptionCount; ++caption) {
+          const auto bytes = decodeBytes(
+              stored.subspan(layout->captionStarts[caption],
+                             layout->captionEnds[caption] - layout->captionStarts[caption]),
+              key);
+          if (!isCleanText({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+            return Reading::passes;
+          }
+        }
+        return Reading::clean;
       },
       [stored](std::uint8_t key) { return locateImageParts(stored, key).has_value(); });
 }
@@ -121,8 +155,9 @@ PatternStatistics patternStatistics(std::span<const std::uint8_t> storedPatterns
   statistics.blackKey = keyMakingBlack(order[0]);
   statistics.blackShare = static_cast<double>(counts[order[0]]) / total;
   statistics.nextShare = static_cast<double>(counts[order[1]]) / total;
-  for (int index = 0; index < 3; ++index)
+  for (int index = 0; index < 3 && counts[order[index]] > 0; ++index) {
     statistics.likelyKeys.push_back(keyMakingBlack(order[index]));
+  }
   return statistics;
 }
 
