@@ -23,6 +23,8 @@ constexpr std::string_view kToolHelp =
     "  unpack FILE... -o DIR         data files back into sources\n"
     "  check [DIR]                   every qatxt.* and qaimg.dat in DIR (default: here)\n"
     "  rekey FILE... -o DIR          data files made with other keys rewritten with ours\n"
+    "  preview SET [--image qaimg.dat] -o DIR\n"
+    "                                every screen of a set as qa98 shows it, and sheet.png\n"
     "\n"
     "qa98pack COMMAND --help tells more. Problems are reported as FILE:LINE: what is wrong;\n"
     "the exit status is 0 when all went well, 1 when problems were found, 2 for bad\n"
@@ -66,6 +68,15 @@ constexpr std::string_view kRekeyHelp =
     "decide, nothing is written and the candidates are named. A file already in DIR is\n"
     "replaced only with --force.\n";
 
+constexpr std::string_view kPreviewHelp =
+    "usage: qa98pack preview SOURCE|DATAFILE [--image qaimg.dat] -o DIR [--force]\n"
+    "\n"
+    "Runs qa98 on the set, in a directory of its own, and presses Return on the menu, Up back\n"
+    "to the first question and Down through every page. Each distinct screen is written once,\n"
+    "in reading order, as DIR/NN-NAME.png, and all of them as labelled thumbnails in\n"
+    "DIR/sheet.png. Without --image, a qaimg.dat beside the set is used, else the bundled\n"
+    "samples'. A file already in DIR is replaced only with --force.\n";
+
 constexpr std::string_view kCheckHelp =
     "usage: qa98pack check [DIR]\n"
     "\n"
@@ -90,6 +101,7 @@ void printHelp(const std::string& command) {
   if (command == "unpack") text = kUnpackHelp;
   if (command == "check") text = kCheckHelp;
   if (command == "rekey") text = kRekeyHelp;
+  if (command == "preview") text = kPreviewHelp;
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -115,6 +127,7 @@ int runPackCommand(int argc, char** argv) {
   if (command == "unpack") runner = runUnpackCommand;
   if (command == "check") runner = runCheckCommand;
   if (command == "rekey") runner = runRekeyCommand;
+  if (command == "preview") runner = runPreviewCommand;
   if (runner == nullptr) return reportBadArguments("", "unknown command \"" + command + "\"");
   if (isHelpRequest(arguments)) {
     printHelp(command);

@@ -121,8 +121,9 @@ const WriteCalls& systemWriteCalls() {
   return kSystemCalls;
 }
 
-ScopedWriteCalls::ScopedWriteCalls(const WriteCalls& calls) : previous_(currentCalls) {
-  currentCalls = &calls;
+ScopedWriteCalls::ScopedWriteCalls(const WriteCalls& calls)
+    : calls_(calls), previous_(currentCalls) {
+  currentCalls = &calls_;
 }
 
 ScopedWriteCalls::~ScopedWriteCalls() {

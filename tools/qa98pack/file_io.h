@@ -40,7 +40,7 @@ struct WriteCalls {
 
 const WriteCalls& systemWriteCalls();
 
-// Puts `calls` in place of the system's for its lifetime.
+// Puts a copy of `calls` in place of the system's for its lifetime.
 class ScopedWriteCalls {
  public:
   explicit ScopedWriteCalls(const WriteCalls& calls);
@@ -49,6 +49,7 @@ class ScopedWriteCalls {
   ScopedWriteCalls& operator=(const ScopedWriteCalls&) = delete;
 
  private:
+  WriteCalls calls_;
   const WriteCalls* previous_;
 };
 
