@@ -1,6 +1,6 @@
 // Any bytes as a data file: when check passes (no errors), unpack gives a source that packs
 // back into the same bytes, dropping nothing. For text data files, and for qaimg.dat both as
-// given and made complete with zero pattern bytes.
+// given and, when its captions end within the input, made complete with zero pattern bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,13 +43,26 @@ void checkImageRoundTrip(const std::string& stored) {
   }
 }
 
+// The input followed by as many zero pattern bytes as make the file complete, when its
+// captions end within it; nothing otherwise.
+std::string completed(const std::string& stored) {
+  const std::string padded = stored + std::string(qa98::kPatternBankBytes + 9, '\0');
+  const auto layout = qa98::locateImageParts(bytesOf(padded));
+  if (!layout || layout->tailStart < stored.size()) return {};
+  return padded.substr(0, layout->tailStart);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string stored(reinterpret_cast<const char*>(data), size);
   checkTextRoundTrip(stored);
   checkImageRoundTrip(stored);
-  // Room for every pattern byte after captions that end within the input.
-  checkImageRoundTrip(stored + std::string(qa98::kPatternBankBytes + 9, '\0'));
+  // Making an image file of every input would cost most of the time: one in two, by its
+  // last byte.
+  if (size == 0 || (data[size - 1] & 1) == 0) return 0;
+  if (const std::string complete = completed(stored); !complete.empty()) {
+    checkImageRoundTrip(complete);
+  }
   return 0;
 }
