@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -28,7 +29,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
 }
 
 std::string percent(double share) {
-  return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%";
+  return std::to_string(std::lround(share * 100)) + "%";
 }
 
 // A text data file that fails with our key but reads with another is said to be scrambled
@@ -53,7 +54,7 @@ Diagnostics checkTextFileKeys(std::span<const std::uint8_t> stored, const std::s
 // The captions' text key as for text data files; the pattern key from the pixel statistics:
 // on a black stage, the most common pattern byte is black.
 Diagnostics checkImageFileKeys(std::span<const std::uint8_t> stored, const std::string& name) {
-  const Diagnostics found = checkImageFile(stored, name);
+  Diagnostics found = checkImageFile(stored, name);
   const KeyFinding text = findImageTextKey(stored);
   const auto layout = text.key ? locateImageParts(stored, *text.key) : std::nullopt;
   if (!layout) return found;

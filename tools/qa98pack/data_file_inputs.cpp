@@ -27,7 +27,7 @@ std::optional<KeyOptions> keyOptions(const ParsedArguments& parsed, std::string&
     if (value == parsed.values.end()) continue;
     const auto parsedKey = parseKeyOption(value->second, problem);
     if (!parsedKey) {
-      problem = std::string(option) + ": " + problem;
+      problem.insert(0, std::string(option) + ": ");
       return std::nullopt;
     }
     *key = *parsedKey;

@@ -46,26 +46,26 @@ class TemporaryDisk {
   fs::path path_;
 };
 
-// The stored text data file for the input: a data file that check passes, or a source.
+// The stored text data file for the input: a source, or a data file that check passes. When
+// it is neither, the problems of what it looks like: a data file when the reader takes it and
+// its name does not end in .qa, else a source.
 std::optional<std::string> setData(const std::string& name, Diagnostics& problems) {
-  const auto bytes = readFileBytes(name);
+  auto bytes = readFileBytes(name);
   if (!bytes) {
     problems.push_back({name, 0, unreadableReason(name)});
     return std::nullopt;
   }
-  if (!name.ends_with(".qa") && decodeTextFile(bytesOf(*bytes))) {
-    Diagnostics found = checkTextFile(bytesOf(*bytes), name);
-    if (!hasErrors(found)) return bytes;
-    // A data file the reader takes but check refuses is shown no further than its problems.
-    if (!bytes->starts_with("title") && !bytes->starts_with("#") &&
-        !bytes->starts_with(kUtf8ByteOrderMark)) {
-      problems.insert(problems.end(), found.begin(), found.end());
-      return std::nullopt;
-    }
+  Diagnostics sourceProblems;
+  if (const auto file = compileSetSource(*bytes, name, sourceProblems)) {
+    return encodeRawTextLines(*file);
   }
-  const auto file = compileSetSource(*bytes, name, problems);
-  if (!file) return std::nullopt;
-  return encodeRawTextLines(*file);
+  Diagnostics found = sourceProblems;
+  if (!name.ends_with(".qa") && decodeTextFile(bytesOf(*bytes))) {
+    found = checkTextFile(bytesOf(*bytes), name);
+    if (!hasErrors(found)) return bytes;
+  }
+  problems.insert(problems.end(), found.begin(), found.end());
+  return std::nullopt;
 }
 
 // --image, else qaimg.dat beside the input, else the bundled samples' beside qa98pack.
@@ -73,7 +73,7 @@ fs::path imageFileFor(const ParsedArguments& parsed, const std::string& input) {
   if (const auto given = parsed.values.find("--image"); given != parsed.values.end()) {
     return given->second;
   }
-  const fs::path beside = fs::path(input).parent_path() / kImageFileName;
+  fs::path beside = fs::path(input).parent_path() / kImageFileName;
   std::error_code error;
   if (fs::exists(beside, error)) return beside;
   return fs::read_symlink("/proc/self/exe", error).parent_path() / "samples" / kImageFileName;

@@ -70,7 +70,8 @@ std::optional<std::vector<PreviewScreen>> previewScreens(const std::filesystem::
   }
 
   std::vector<PreviewScreen> screens;
-  const auto add = [&screens](std::string label, std::string slug, std::vector<std::uint8_t> rgb) {
+  const auto add = [&screens](std::string label, const std::string& slug,
+                              std::vector<std::uint8_t> rgb) {
     char name[64];
     std::snprintf(name, sizeof name, "%02zu-%s.png", screens.size() + 1, slug.c_str());
     screens.push_back({std::move(label), name, std::move(rgb)});

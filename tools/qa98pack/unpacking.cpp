@@ -44,7 +44,7 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
   const std::vector<std::string> lines =
       decodeTextFile(stored).value_or(std::vector<std::string>{});
   const std::string title = decodeTitle(stored).value_or("");
-  const auto drop = [&](int line, std::string message) {
+  const auto drop = [&](int line, const std::string& message) {
     diagnostics.push_back({fileName, line, "unpack drops " + message, Severity::note});
   };
   if (file.lines[0] != title + kCarriageReturn) {
@@ -82,7 +82,7 @@ std::optional<std::string> unpackTextFile(std::span<const std::uint8_t> stored,
   }
   Diagnostics notes;
   const RawTextLines file = readerView(stored, fileName, notes);
-  const auto source = writeSetSource(file, fileName);
+  auto source = writeSetSource(file, fileName);
   Diagnostics ignored;
   if (!source || compileSetSource(*source, fileName, ignored) != file) {
     refuse(stored, fileName, false, diagnostics);
