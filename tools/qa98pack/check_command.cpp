@@ -1,18 +1,14 @@
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
-#include "formats/data_keys.h"
-#include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/data_check.h"
-#include "qa98pack/data_keys_detection.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/key_check.h"
 
 namespace qa98::pack {
 
@@ -26,62 +22,6 @@ std::string lowerCase(std::string text) {
 
 std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
-
-std::string percent(double share) {
-  return std::to_string(std::lround(share * 100)) + "%";
-}
-
-// A text data file that fails with our key but reads with another is said to be scrambled
-// with that one, instead of the faults our key makes of it.
-Diagnostics checkTextFileKeys(std::span<const std::uint8_t> stored, const std::string& name) {
-  Diagnostics found = checkTextFile(stored, name);
-  if (!hasErrors(found)) return found;
-  const KeyFinding key = findTextKey(stored);
-  if (key.key && *key.key != kTextKey) {
-    return {{name, 0,
-             "scrambled with text key " + hexKey(*key.key) + ", not qa98's " + hexKey(kTextKey) +
-                 ": qa98 cannot read it (qa98pack rekey rewrites it with ours)"}};
-  }
-  if (!key.key && key.reason.starts_with("several")) {
-    return {{name, 0,
-             "scrambled with another text key than qa98's " + hexKey(kTextKey) + ": " +
-                 keyList(key.candidates) + " all read as a set"}};
-  }
-  return found;
-}
-
-// The captions' text key as for text data files; the pattern key from the pixel statistics:
-// on a black stage, the most common pattern byte is black.
-Diagnostics checkImageFileKeys(std::span<const std::uint8_t> stored, const std::string& name) {
-  Diagnostics found = checkImageFile(stored, name);
-  const KeyFinding text = findImageTextKey(stored);
-  const auto layout = text.key ? locateImageParts(stored, *text.key) : std::nullopt;
-  if (!layout) return found;
-  const PatternStatistics statistics =
-      patternStatistics(stored.subspan(layout->patternStart, kPatternBankBytes));
-  const std::string blackShown = "black would be " + percent(statistics.blackShare) +
-                                 " of the pattern bytes, the next most common byte " +
-                                 percent(statistics.nextShare);
-  if (*text.key != kTextKey) {
-    std::string message = "scrambled with text key " + hexKey(*text.key) + ", not qa98's " +
-                          hexKey(kTextKey) + ": qa98 cannot read its captions";
-    if (statistics.isDecisive()) {
-      message += "; its portraits look scrambled with pattern key " + hexKey(statistics.blackKey) +
-                 " (" + blackShown + ")";
-    }
-    return {{name, 0, message + " (qa98pack rekey rewrites it with ours)"}};
-  }
-  Diagnostics withPatterns = found;
-  if (statistics.isDecisive() && statistics.blackKey != kPatternKey) {
-    withPatterns.push_back(
-        {name, 0,
-         "the portraits look scrambled with pattern key " + hexKey(statistics.blackKey) +
-             ", not qa98's " + hexKey(kPatternKey) + ": with it " + blackShown +
-             " (qa98pack rekey --pattern-key " + hexKey(statistics.blackKey) + " rewrites them)",
-         Severity::warning});
-  }
-  return withPatterns;
 }
 
 }  // namespace
@@ -134,7 +74,7 @@ int runCheckCommand(const Arguments& arguments) {
       problems.push_back({shown(name), 0, unreadableReason(directory / name)});
       continue;
     }
-    const Diagnostics found = checkTextFileKeys(bytesOf(*stored), shown(name));
+    const Diagnostics found = checkTextFileNamingKeys(bytesOf(*stored), shown(name));
     problems.insert(problems.end(), found.begin(), found.end());
   }
   if (imageFile.empty()) {
@@ -143,7 +83,7 @@ int runCheckCommand(const Arguments& arguments) {
                                  : " (" + imageFileInOtherCase + " is not found by that name)";
     problems.push_back({shown(kImageFileName), 0, "missing: the reader stops at start-up" + seen});
   } else if (const auto stored = readFileBytes(directory / imageFile)) {
-    const Diagnostics found = checkImageFileKeys(bytesOf(*stored), shown(imageFile));
+    const Diagnostics found = checkImageFileNamingKeys(bytesOf(*stored), shown(imageFile));
     problems.insert(problems.end(), found.begin(), found.end());
   } else {
     problems.push_back({shown(imageFile), 0, unreadableReason(directory / imageFile)});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/png_file.h"
+#include "qa98pack/file_io.h"
 
 namespace qa98::pack {
 
@@ -353,8 +354,8 @@ std::vector<std::uint8_t> portraitRgb(const PortraitPixels& pixels) {
 }  // namespace
 
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {
-  std::string error;
-  return writeRgbPng(path, portraitRgb(pixels), kPortraitSide, kPortraitSide, error);
+  std::string reason;
+  return writeFileSafely(path, encodePortraitPng(pixels), reason);
 }
 
 std::string encodePortraitPng(const PortraitPixels& pixels) {

@@ -12,6 +12,7 @@
 #include "qa98pack/contact_sheet.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/key_check.h"
 #include "qa98pack/output_plan.h"
 #include "qa98pack/preview_screens.h"
 #include "qa98pack/set_source.h"
@@ -61,7 +62,7 @@ std::optional<std::string> setData(const std::string& name, Diagnostics& problem
   }
   Diagnostics found = sourceProblems;
   if (!name.ends_with(".qa") && decodeTextFile(bytesOf(*bytes))) {
-    found = checkTextFile(bytesOf(*bytes), name);
+    found = checkTextFileNamingKeys(bytesOf(*bytes), name);
     if (!hasErrors(found)) return bytes;
   }
   problems.insert(problems.end(), found.begin(), found.end());
@@ -115,7 +116,7 @@ int runPreviewCommand(const Arguments& arguments) {
   if (!image) {
     problems.push_back({imageFile.string(), 0, unreadableReason(imageFile)});
   } else {
-    Diagnostics found = checkImageFile(bytesOf(*image), imageFile.string());
+    Diagnostics found = checkImageFileNamingKeys(bytesOf(*image), imageFile.string());
     if (hasErrors(found)) problems.insert(problems.end(), found.begin(), found.end());
   }
   if (!data || hasErrors(problems)) {
