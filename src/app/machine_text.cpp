@@ -6,17 +6,17 @@
 namespace qa98::app {
 
 TextBitmap drawInMachineFont(std::string_view shiftJis) {
-  // The text goes through the machine's own console and cells, on a screen of its own.
+  // The text goes through the machine's own console and cells, on a screen of its own: escape
+  // sequences and control bytes do what they do there, and the first row is what is drawn.
   pc98::TextScreen screen;
   pc98::Console console(screen);
   for (const char byte : shiftJis.substr(0, pc98::kTextColumns * 2)) {
-    const auto value = static_cast<std::uint8_t>(byte);
-    if (value < 0x20 || value == 0x7F) continue;  // a label is text, never a control
-    console.put(value);
-    if (screen.cursorRow() > 0 || screen.isWrapPending()) break;
+    console.put(static_cast<std::uint8_t>(byte));
   }
-  int cells =
-      screen.cursorRow() > 0 || screen.isWrapPending() ? pc98::kTextColumns : screen.cursorColumn();
+  int cells = 0;
+  for (int column = 0; column < pc98::kTextColumns; ++column) {
+    if (screen.cell(0, column).code != pc98::kBlankCode) cells = column + 1;
+  }
   TextBitmap bitmap;
   bitmap.width = cells * 8;
   bitmap.height = pc98::kGlyphHeight;

@@ -60,9 +60,10 @@ std::optional<RunOutcome> runWithKeyScript(
     const std::filesystem::path& disk, std::string_view keys,
     const std::function<void(const KeyWaitScreen&)>& onKeyWait, std::string& error);
 
-// A line of Shift-JIS text as the machine's text screen draws it, at most 80 cells: 8 × 16
-// pixels a cell, 16 × 16 for a double-byte character. One byte a pixel, 1 where the glyph is
-// set, rows top down.
+// A line of Shift-JIS text as the machine's text screen draws it on its first row (escape
+// sequences and control bytes act as on the console), up to the last cell that holds a
+// character: 8 × 16 pixels a cell, 16 × 16 for a double-byte character. One byte a pixel, 1
+// where the glyph is set, rows top down.
 struct TextBitmap {
   int width = 0;
   int height = 0;

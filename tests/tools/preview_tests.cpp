@@ -96,7 +96,8 @@ TEST(Preview, TakesASourceAndTheImageFileBesideItAndReplacesOnlyWhenForced) {
 }
 
 TEST(MachineFont, DrawsLabelsAsTheTextScreenDoes) {
-  const app::TextBitmap label = app::drawInMachineFont("Q1 \x93\x9a");  // "Q1 答"
+  // "Q1 答", the escape sequence taken by the console as on the machine.
+  const app::TextBitmap label = app::drawInMachineFont("Q1 \x1B[33m\x93\x9a");
   EXPECT_EQ(label.width, 5 * 8);
   EXPECT_EQ(label.height, 16);
   int set = 0;
