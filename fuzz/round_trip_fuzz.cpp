@@ -9,6 +9,7 @@
 
 #include "formats/image_format.h"
 #include "formats/text_format.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/captions_source.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/set_source.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
+using qa98::pack::bytesOf;
 using qa98::pack::Diagnostics;
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 void checkTextRoundTrip(const std::string& stored) {
   if (qa98::pack::hasErrors(qa98::pack::checkTextFile(bytesOf(stored), "qatxt.1"))) return;

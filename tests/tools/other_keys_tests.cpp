@@ -10,6 +10,7 @@
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
+#include "qa98pack/byte_text.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -25,10 +26,6 @@ using test::writeWholeFile;
 
 constexpr std::uint8_t kOtherTextKey = 0x37;
 constexpr std::uint8_t kOtherPatternKey = 0x12;
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 char rescrambled(char stored, std::uint8_t from, std::uint8_t to) {
   return static_cast<char>(encodeByte(decodeByte(static_cast<std::uint8_t>(stored), from), to));

@@ -11,6 +11,7 @@
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/captions_source.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/set_source.h"
@@ -18,10 +19,6 @@
 
 namespace qa98::pack {
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 std::string scrambled(const std::string& decoded) {
   std::string stored;

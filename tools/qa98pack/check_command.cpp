@@ -6,6 +6,7 @@
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/key_check.h"
@@ -18,10 +19,6 @@ std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "formats/text_records.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/console_effects.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source.h"
@@ -25,11 +26,6 @@ std::string hexByte(std::uint8_t byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", byte);
   return text;
-}
-
-// "1 byte", "2 bytes".
-std::string countOf(std::size_t count, const std::string& what) {
-  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
 std::string withoutCarriageReturns(std::string_view line) {

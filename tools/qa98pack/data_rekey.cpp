@@ -2,14 +2,11 @@
 
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
+#include "qa98pack/byte_text.h"
 
 namespace qa98::pack {
 
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 char rekeyed(std::uint8_t stored, std::uint8_t from, std::uint8_t to) {
   return static_cast<char>(encodeByte(decodeByte(stored, from), to));

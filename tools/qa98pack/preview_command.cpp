@@ -8,6 +8,7 @@
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/contact_sheet.h"
 #include "qa98pack/data_check.h"
@@ -23,10 +24,6 @@ namespace qa98::pack {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 // A directory of its own for the machine's disk, removed with everything in it.
 class TemporaryDisk {

@@ -6,6 +6,7 @@
 
 #include "common/shift_jis.h"
 #include "formats/text_records.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source_syntax.h"
 #include "qa98pack/source_text.h"

@@ -4,6 +4,7 @@
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/file_io.h"
@@ -23,10 +24,6 @@ std::string unlistedReason(const std::string& name) {
            ", the only files qa98 lists";
   }
   return {};
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace

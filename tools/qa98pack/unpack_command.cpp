@@ -3,6 +3,7 @@
 
 #include "common/png_file.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/data_file_inputs.h"
 #include "qa98pack/output_plan.h"
@@ -12,10 +13,6 @@
 namespace qa98::pack {
 
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 // The files of one input, or nothing (reported) when it cannot be unpacked.
 bool planUnpacking(const DataFileInput& input, OutputPlan& plan, Diagnostics& diagnostics) {

@@ -5,6 +5,7 @@
 
 #include "formats/data_keys.h"
 #include "formats/text_format.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/captions_source.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/set_source.h"
@@ -20,10 +21,6 @@ std::string withoutCarriageReturns(std::string_view bytes) {
   std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
                [](char byte) { return byte != kCarriageReturn; });
   return kept;
-}
-
-std::string byteCount(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 // The errors of check, which say why a file cannot be unpacked; one line when it finds none.
@@ -49,7 +46,7 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
   };
   if (file.lines[0] != title + kCarriageReturn) {
     drop(1, file.lines[0].ends_with(kCarriageReturn)
-                ? byteCount(file.lines[0].size() - 1 - title.size()) +
+                ? countOf(file.lines[0].size() - 1 - title.size(), "byte") +
                       " of the title past what the title reader keeps"
                 : "the title's last byte, which the title reader takes for its CR");
     file.lines[0] = title + kCarriageReturn;
@@ -57,7 +54,7 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
   for (std::size_t index = 1; index < std::min(file.lines.size(), lines.size()); ++index) {
     const std::string read = withoutCarriageReturns(file.lines[index]);
     if (read == lines[index]) continue;
-    drop(static_cast<int>(index) + 1, byteCount(read.size() - lines[index].size()) +
+    drop(static_cast<int>(index) + 1, countOf(read.size() - lines[index].size(), "byte") +
                                           " of the line that the reader does not keep");
     file.lines[index] = lines[index] + kCarriageReturn;
   }
@@ -113,7 +110,7 @@ std::optional<UnpackedImage> unpackImageFile(std::span<const std::uint8_t> store
     if (whole.size() != source.captions[caption].size()) {
       diagnostics.push_back(
           {fileName, caption + 1,
-           "unpack drops " + byteCount(whole.size() - source.captions[caption].size()) +
+           "unpack drops " + countOf(whole.size() - source.captions[caption].size(), "byte") +
                " of caption " + std::to_string(caption + 1) + " that the reader does not keep",
            Severity::note});
     }
