@@ -80,6 +80,16 @@ TEST(DataCheck, NamesEachFaultWithItsLine) {
       {"layout: empty line at the end",
        crlf({kTitle, "q", "", "", "", "/", "a", ""}),
        {"qatxt.1:8: an empty line at the end of the answers"}},
+      {"bytes the console acts on",
+       crlf({kTitle + "\r\x1B[33m", "\x1B]0;x\x07q", "\tq\x1A", "", "", "/", "a\x1B[2;5H"}),
+       {"qatxt.1:1: warning: the title holds bytes the console acts on: \\x0D moves the cursor to "
+        "the start of the row; \\x1B[33m changes the colour of the text after it",
+        "qatxt.1:2: warning: the line holds bytes the console acts on: \\x1B] is dropped with the "
+        "byte after it; \\x07 sounds the buzzer",
+        "qatxt.1:3: warning: the line holds bytes the console acts on: \\x09 moves the cursor to "
+        "the next tab stop; \\x1A clears the screen",
+        "qatxt.1:7: warning: the line holds bytes the console acts on: \\x1B[2;5H moves the "
+        "cursor"}},
       {"NUL and bytes that are not Shift-JIS",
        crlf({kTitle, std::string("a\0b", 3), "\x82", "", "/", "a"}),
        {"qatxt.1:2: the line holds a NUL byte: its text ends there",
