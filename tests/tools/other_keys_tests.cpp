@@ -149,6 +149,26 @@ TEST(OtherKeys, WhenAutoCannotDecideNothingIsWrittenAndTheCandidatesAreNamed) {
   EXPECT_EQ(readWholeFile(out / "qaimg.dat"), encodeImageFile({"T", "Q", "A"}, *portraits));
 }
 
+// Bytes the console acts on are no sign of another key: our own files keep ours.
+TEST(OtherKeys, OurFilesWithEscapeSequencesKeepOurKeys) {
+  TemporaryDirectory directory;
+  const fs::path& path = directory.path();
+  auto portraits = std::make_unique<PortraitSet>();
+  const std::string image =
+      encodeImageFile({"\x1B[33m\x82\x70\x82\x60\x1B[m", "Q\x07", "A"}, *portraits);
+  const std::string text =
+      encodeTextFile({"\x82\x60\x1B[33m", "q\x1B[2J", "", "", "", "/", "a\x07"});
+  writeWholeFile(path / "qaimg.dat", image);
+  writeWholeFile(path / "qatxt.1", text);
+  const test::PackRun run =
+      runPackTool("rekey " + quotedPath(path / "qaimg.dat") + " " + quotedPath(path / "qatxt.1") +
+                  " -o " + quotedPath(path / "out"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(readWholeFile(path / "out/qaimg.dat"), image);
+  EXPECT_EQ(readWholeFile(path / "out/qatxt.1"), text);
+}
+
 TEST(OtherKeys, KeyOptionsTakeAutoANumberOrHex) {
   for (const char* bad : {"0x100", "256", "-1", "x12", "0x", ""}) {
     SCOPED_TRACE(bad);

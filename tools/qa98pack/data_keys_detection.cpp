@@ -31,42 +31,42 @@ bool titleLineEndsWithCrLf(std::span<const std::uint8_t> stored, std::uint8_t ke
   return false;
 }
 
-// Text that reads as Shift-JIS characters with nothing the console acts on: what the right key
-// makes of an author's text, and a wrong key seldom does.
-bool isCleanText(std::string_view text) {
-  return cp932ToUtf8(text).has_value() && consoleEffects(text).empty();
+// How well a key reads a file, from worst to best: not at all; as a file check passes; with
+// all its text Shift-JIS; and with nothing in it that the console acts on besides. The right
+// key makes an author's text at least Shift-JIS; a wrong one seldom does.
+enum class Reading { fails, passes, shiftJis, clean };
+
+Reading readingOfText(std::string_view text) {
+  if (!cp932ToUtf8(text)) return Reading::passes;
+  return consoleEffects(text).empty() ? Reading::clean : Reading::shiftJis;
 }
 
-// How well a key reads a file: not at all, as a file check passes, or so that all its text is
-// clean besides.
-enum class Reading { fails, passes, clean };
-
-// The first of: ours when it gives clean text; the one other key that does; ours when it
-// gives a file check passes; the one other key that does. When none does, ours still when it is
-// plausible: the file is then ours and broken, and check says how.
+// Best reading first: ours when it reads the file at least that well, else the one other key
+// that does; several such keys cannot be told apart. When no key gives a file check passes,
+// ours still when it is plausible: the file is then ours and broken, and check says how.
 template <typename ReadingOf, typename Plausible>
 KeyFinding findKey(std::uint8_t ours, ReadingOf readingOf, Plausible plausible) {
   const Reading ourReading = readingOf(ours);
   if (ourReading == Reading::clean) return {ours, {}, {}};
   std::vector<std::uint8_t> plausibleKeys;
-  std::vector<std::uint8_t> passing;
-  std::vector<std::uint8_t> clean;
+  std::vector<std::pair<std::uint8_t, Reading>> readings;
   for (int key = 0; key < 256; ++key) {
     const auto candidate = static_cast<std::uint8_t>(key);
     if (candidate == ours || !plausible(candidate)) continue;
     plausibleKeys.push_back(candidate);
-    const Reading reading = readingOf(candidate);
-    if (reading != Reading::fails) passing.push_back(candidate);
-    if (reading == Reading::clean) clean.push_back(candidate);
+    readings.emplace_back(candidate, readingOf(candidate));
   }
-  const auto several = [](const std::vector<std::uint8_t>& keys) {
-    return KeyFinding{std::nullopt, keys, "several keys give a file that check passes"};
-  };
-  if (clean.size() == 1) return {clean.front(), {}, {}};
-  if (clean.size() > 1) return several(clean);
-  if (ourReading == Reading::passes) return {ours, {}, {}};
-  if (passing.size() == 1) return {passing.front(), {}, {}};
-  if (passing.size() > 1) return several(passing);
+  for (const Reading level : {Reading::clean, Reading::shiftJis, Reading::passes}) {
+    if (ourReading >= level) return {ours, {}, {}};
+    std::vector<std::uint8_t> found;
+    for (const auto& [key, reading] : readings) {
+      if (reading >= level) found.push_back(key);
+    }
+    if (found.size() == 1) return {found.front(), {}, {}};
+    if (found.size() > 1) {
+      return {std::nullopt, found, "several keys give a file that check passes"};
+    }
+  }
   if (plausible(ours)) return {ours, {}, {}};
   return {std::nullopt, plausibleKeys, "no key gives a file that check passes"};
 }
@@ -113,10 +113,12 @@ KeyFinding findTextKey(std::span<const std::uint8_t> stored) {
         if (!titleLineEndsWithCrLf(stored, key) || hasErrors(checkTextFile(stored, "", key))) {
           return Reading::fails;
         }
+        Reading reading = readingOfText(decodeTitle(stored, key).value_or(""));
         const auto lines = decodeTextFile(stored, key).value_or(std::vector<std::string>{});
-        const bool clean = isCleanText(decodeTitle(stored, key).value_or("")) &&
-                           std::all_of(lines.begin() + 1, lines.end(), isCleanText);
-        return clean ? Reading::clean : Reading::passes;
+        for (std::size_t line = 1; line < lines.size(); ++line) {
+          reading = std::min(reading, readingOfText(lines[line]));
+        }
+        return reading;
       },
       [stored](std::uint8_t key) { return titleLineEndsWithCrLf(stored, key); });
 }
@@ -127,16 +129,16 @@ KeyFinding findImageTextKey(std::span<const std::uint8_t> stored) {
       [stored](std::uint8_t key) {
         const auto layout = locateImageParts(stored, key);
         if (!layout || hasErrors(checkImageFile(stored, "", key))) return Reading::fails;
+        Reading reading = Reading::clean;
         for (int caption = 0; caption < kCaptionCount; ++caption) {
           const auto bytes = decodeBytes(
               stored.subspan(layout->captionStarts[caption],
                              layout->captionEnds[caption] - layout->captionStarts[caption]),
               key);
-          if (!isCleanText({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
-            return Reading::passes;
-          }
+          reading = std::min(
+              reading, readingOfText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
         }
-        return Reading::clean;
+        return reading;
       },
       [stored](std::uint8_t key) { return locateImageParts(stored, key).has_value(); });
 }
