@@ -59,26 +59,11 @@ class Page {
     return bitmap.width * scale;
   }
 
-  // A screen at half its size, each pixel the mean of four, which keeps the 16 × 16 characters
-  // legible.
-  void thumbnail(int x, int y, const std::vector<std::uint8_t>& picture) {
+  void picture(int x, int y, const std::vector<std::uint8_t>& rgb) {
     for (int row = 0; row < kThumbHeight; ++row) {
       for (int column = 0; column < kThumbWidth; ++column) {
-        Colour mean{};
-        for (int channel = 0; channel < 3; ++channel) {
-          int sum = 0;
-          for (int dy = 0; dy < 2; ++dy) {
-            for (int dx = 0; dx < 2; ++dx) {
-              const std::size_t at = (static_cast<std::size_t>(row * 2 + dy) * app::kPictureWidth +
-                                      static_cast<std::size_t>(column * 2 + dx)) *
-                                         3 +
-                                     static_cast<std::size_t>(channel);
-              sum += picture[at];
-            }
-          }
-          mean[static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>((sum + 2) / 4);
-        }
-        set(x + column, y + row, mean);
+        const std::size_t at = (static_cast<std::size_t>(row) * kThumbWidth + column) * 3;
+        set(x + column, y + row, {rgb[at], rgb[at + 1], rgb[at + 2]});
       }
     }
   }
@@ -99,9 +84,31 @@ class Page {
 
 }  // namespace
 
-std::string drawContactSheet(const std::vector<PreviewScreen>& screens, const std::string& title,
+std::vector<std::uint8_t> sheetThumbnail(std::span<const std::uint8_t> picture) {
+  std::vector<std::uint8_t> thumbnail(static_cast<std::size_t>(kThumbWidth * kThumbHeight) * 3);
+  for (int row = 0; row < kThumbHeight; ++row) {
+    for (int column = 0; column < kThumbWidth; ++column) {
+      for (int channel = 0; channel < 3; ++channel) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            sum += picture[(static_cast<std::size_t>(row * 2 + dy) * app::kPictureWidth +
+                            static_cast<std::size_t>(column * 2 + dx)) *
+                               3 +
+                           static_cast<std::size_t>(channel)];
+          }
+        }
+        thumbnail[(static_cast<std::size_t>(row) * kThumbWidth + column) * 3 +
+                  static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return thumbnail;
+}
+
+std::string drawContactSheet(const std::vector<SheetEntry>& entries, const std::string& title,
                              const std::string& caption) {
-  const int count = static_cast<int>(screens.size());
+  const int count = static_cast<int>(entries.size());
   const int rows = std::max(1, (count + kColumns - 1) / kColumns);
   const int cellHeight = kThumbHeight + kLabelGap + kLabelHeight;
   const int captionY = kMargin + 16 * kTitleScale + 12;
@@ -120,11 +127,11 @@ std::string drawContactSheet(const std::vector<PreviewScreen>& screens, const st
     const int y = headerHeight + (index / kColumns) * (cellHeight + kGap);
     page.fill(x + 4, y + 4, kThumbWidth, kThumbHeight, kShadow);
     page.fill(x - 1, y - 1, kThumbWidth + 2, kThumbHeight + 2, kFrame);
-    page.thumbnail(x, y, screens[static_cast<std::size_t>(index)].rgb);
+    page.picture(x, y, entries[static_cast<std::size_t>(index)].thumbnail);
     const std::string number = (index < 9 ? "0" : "") + std::to_string(index + 1);
     const int labelY = y + kThumbHeight + kLabelGap;
     const int numberWidth = page.text(x, labelY, number, kNumber);
-    page.text(x + numberWidth + 8, labelY, screens[static_cast<std::size_t>(index)].label, kLabel);
+    page.text(x + numberWidth + 8, labelY, entries[static_cast<std::size_t>(index)].label, kLabel);
   }
   return page.png();
 }

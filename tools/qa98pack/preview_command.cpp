@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/run.h"
-#include "common/png_file.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
@@ -137,9 +135,10 @@ int runPreviewCommand(const Arguments& arguments) {
   }
 
   OutputPlan plan(*directory);
+  std::vector<SheetEntry> sheet;
   for (const PreviewScreen& screen : *screens) {
-    plan.add(screen.fileName, encodeRgbPng(screen.rgb, app::kPictureWidth, app::kPictureHeight),
-             input);
+    plan.add(screen.fileName, screen.png, input);
+    sheet.push_back(screen.sheetEntry);
   }
   const std::string title = decodeTitle(bytesOf(*data)).value_or("");
   std::string caption = asciiOnly(fs::path(input).filename().string());
@@ -148,7 +147,7 @@ int runPreviewCommand(const Arguments& arguments) {
     if (!text.empty()) caption += "   " + text;
   }
   caption += "   " + std::to_string(screens->size()) + " screens";
-  plan.add("sheet.png", drawContactSheet(*screens, trimmedColumn(title, 0), caption), input);
+  plan.add("sheet.png", drawContactSheet(sheet, trimmedColumn(title, 0), caption), input);
   const Overwrite overwrite =
       parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse;
   Diagnostics refusals = plan.refusals({input, imageFile}, overwrite);

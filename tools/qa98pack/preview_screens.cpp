@@ -9,6 +9,7 @@
 
 #include "app/run.h"
 #include "common/cp932.h"
+#include "common/png_file.h"
 
 namespace qa98::pack {
 
@@ -24,9 +25,11 @@ std::string questionRows(const std::string& text) {
   return start == std::string::npos ? "" : text.substr(start, end - start);
 }
 
+// A distinct screen, kept small: its PNG and its thumbnail.
 struct Shot {
   std::string text;
-  std::vector<std::uint8_t> rgb;
+  std::string png;
+  std::vector<std::uint8_t> thumbnail;
 };
 
 }  // namespace
@@ -53,7 +56,10 @@ std::optional<std::vector<PreviewScreen>> previewScreens(const std::filesystem::
         const std::string_view picture(reinterpret_cast<const char*>(screen.rgb.data()),
                                        screen.rgb.size());
         if (!seen.emplace(screen.text, std::hash<std::string_view>{}(picture)).second) return;
-        (wait == 1 ? menu : pages).push_back({screen.text, {screen.rgb.begin(), screen.rgb.end()}});
+        (wait == 1 ? menu : pages)
+            .push_back({screen.text,
+                        encodeRgbPng(screen.rgb, app::kPictureWidth, app::kPictureHeight),
+                        sheetThumbnail(screen.rgb)});
       };
   std::string error;
   const auto outcome = app::runWithKeyScript(disk, keys, onKeyWait, error);
@@ -70,13 +76,12 @@ std::optional<std::vector<PreviewScreen>> previewScreens(const std::filesystem::
   }
 
   std::vector<PreviewScreen> screens;
-  const auto add = [&screens](std::string label, const std::string& slug,
-                              std::vector<std::uint8_t> rgb) {
+  const auto add = [&screens](std::string label, const std::string& slug, Shot& shot) {
     char name[64];
     std::snprintf(name, sizeof name, "%02zu-%s.png", screens.size() + 1, slug.c_str());
-    screens.push_back({std::move(label), name, std::move(rgb)});
+    screens.push_back({name, std::move(shot.png), {std::move(label), std::move(shot.thumbnail)}});
   };
-  for (Shot& shot : menu) add("menu", "menu", std::move(shot.rgb));
+  for (Shot& shot : menu) add("menu", "menu", shot);
   // A page belongs to the question shown with it; the pages of one question are numbered.
   std::vector<int> questions;
   for (std::size_t index = 0; index < pages.size(); ++index) {
@@ -92,10 +97,10 @@ std::optional<std::vector<PreviewScreen>> previewScreens(const std::filesystem::
     const int page = ++pageNumbers[question];
     const std::string number = std::to_string(question);
     if (pageCounts[question] == 1) {
-      add("Q" + number, "q" + number, std::move(pages[index].rgb));
+      add("Q" + number, "q" + number, pages[index]);
     } else {
       add("Q" + number + " " + std::to_string(page) + "/" + std::to_string(pageCounts[question]),
-          "q" + number + "-" + std::to_string(page), std::move(pages[index].rgb));
+          "q" + number + "-" + std::to_string(page), pages[index]);
     }
   }
   return screens;

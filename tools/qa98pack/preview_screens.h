@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "qa98pack/contact_sheet.h"
 #include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
 
 struct PreviewScreen {
-  std::string label;              // "menu", "Q1", "Q1 2/3"
-  std::string fileName;           // "01-menu.png", "02-q1.png", "03-q1-2.png"
-  std::vector<std::uint8_t> rgb;  // 640 × 400 × 3
+  std::string fileName;   // "01-menu.png", "02-q1.png", "03-q1-2.png"
+  std::string png;        // the screen as a PNG file
+  SheetEntry sheetEntry;  // its label ("menu", "Q1", "Q1 2/3") and thumbnail
 };
 
 // Runs qa98 on `disk`, which holds one text data file and qaimg.dat; `lineCount` is the text
