@@ -36,7 +36,8 @@ constexpr std::string_view kTextHelp =
     "Packs the UTF-8 source of one Q&A set into a text data file. The source gives the title\n"
     "(title:, subtitle:, note:, each filled up to its menu column), then [question] and\n"
     "[answer] sections. Every problem is reported with its line; then nothing is written.\n"
-    "See docs/authoring.md.\n";
+    "Sources that unpack wrote for files of other tools may also say escapes: on (\\xHH and\n"
+    "the like), line-ends: LF, separator: and tail:. See docs/authoring.md.\n";
 
 constexpr std::string_view kImageHelp =
     "usage: qa98pack image --captions FILE --portraits DIR [--nearest] -o qaimg.dat\n"
