@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace qa98::pack {
@@ -51,14 +49,31 @@ void flushDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> readFileBytes(const std::filesystem::path& path,
+                                         std::uintmax_t maxBytes) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  if (std::filesystem::file_size(path, error) > kMaxReadBytes || error) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> bytes;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) <= maxBytes) {
+    bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t count = ::read(descriptor, bytes->data() + got, bytes->size() - got);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        bytes.reset();
+        break;
+      }
+      if (count == 0) break;  // the file got shorter meanwhile
+      got += static_cast<std::size_t>(count);
+    }
+    if (bytes) bytes->resize(got);
+  }
+  ::close(descriptor);
   return bytes;
 }
 

@@ -18,8 +18,10 @@ namespace qa98::pack {
 inline constexpr std::uintmax_t kMaxReadBytes = 16 * 1024 * 1024;
 
 // The whole file, or nothing when it is not a regular file, cannot be read or is larger than
-// kMaxReadBytes.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+// `maxBytes`. A FIFO or a device is refused before it is opened, and again by the open file,
+// so that nothing put in a file's place blocks the tool.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path,
+                                         std::uintmax_t maxBytes = kMaxReadBytes);
 // Why readFileBytes gave nothing, in a few words.
 std::string unreadableReason(const std::filesystem::path& path);
 

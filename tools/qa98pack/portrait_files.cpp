@@ -1,17 +1,14 @@
 #include "qa98pack/portrait_files.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "common/png_file.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/file_io.h"
 
 namespace qa98::pack {
@@ -304,39 +301,19 @@ std::optional<PortraitPixels> decodePortraitPng(std::span<const std::uint8_t> by
 std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
                                               ColourMatching matching, Diagnostics& problems) {
   const std::string name = path.string();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    problems.push_back({name, 0, "not a regular file"});
-    return std::nullopt;
-  }
-  // Not blocking on a FIFO put in the file's place since; the descriptor is checked again.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat status {};
-  if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    if (descriptor >= 0) ::close(descriptor);
-    problems.push_back({name, 0, "cannot open it as a regular file"});
-    return std::nullopt;
-  }
-  const auto size = static_cast<std::uintmax_t>(status.st_size);
-  if (size > kMaxPortraitPngBytes) {
-    ::close(descriptor);
+  const auto bytes = readFileBytes(path, kMaxPortraitPngBytes);
+  if (!bytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     problems.push_back({name, 0,
-                        "the file is " + std::to_string(size) +
-                            " bytes; a portrait's PNG is at most " +
-                            std::to_string(kMaxPortraitPngBytes)});
+                        !error && size > kMaxPortraitPngBytes
+                            ? "the file is " + std::to_string(size) +
+                                  " bytes; a portrait's PNG is at most " +
+                                  std::to_string(kMaxPortraitPngBytes)
+                            : unreadableReason(path)});
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(size);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t count = ::read(descriptor, bytes.data() + got, bytes.size() - got);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    got += static_cast<std::size_t>(count);
-  }
-  ::close(descriptor);
-  bytes.resize(got);
-  return decodePortraitPng(bytes, name, matching, problems);
+  return decodePortraitPng(bytesOf(*bytes), name, matching, problems);
 }
 
 namespace {
