@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_keys.h"
 #include "formats/text_records.h"
 
 namespace qa98 {
@@ -67,10 +68,27 @@ std::vector<std::uint8_t> decodeBytes(std::span<const std::uint8_t> stored, std:
 
 // The lines as the whole-file reader makes them of a stored file (each without its NUL), or
 // nothing when the reader refuses the file: empty, a first byte below 0x81, or no LF at all.
-std::optional<std::vector<std::string>> decodeTextFile(std::span<const std::uint8_t> stored);
+// Files of other tools may be scrambled with another key.
+std::optional<std::vector<std::string>> decodeTextFile(std::span<const std::uint8_t> stored,
+                                                       std::uint8_t key = kTextKey);
 
 // The title as the title reader makes it of a stored file, or nothing when it refuses the file.
-std::optional<std::string> decodeTitle(std::span<const std::uint8_t> stored);
+std::optional<std::string> decodeTitle(std::span<const std::uint8_t> stored,
+                                       std::uint8_t key = kTextKey);
+
+// A text data file as its decoded bytes lie, for writers that must give back every byte: the
+// lines between the LFs, each without its LF but with every CR where it stands, and the bytes
+// after the last LF, which form no line.
+struct RawTextLines {
+  std::vector<std::string> lines;
+  std::string tail;
+
+  bool operator==(const RawTextLines&) const = default;
+};
+
+RawTextLines splitRawLines(std::span<const std::uint8_t> decoded);
+// The stored bytes: each line and a LF, then the tail, scrambled with `key`.
+std::string encodeRawTextLines(const RawTextLines& raw, std::uint8_t key = kTextKey);
 
 // The stored bytes of a text data file holding these decoded lines (Shift-JIS, without line
 // ends): each line followed by CR LF, every byte scrambled with kTextKey. The lines are written
