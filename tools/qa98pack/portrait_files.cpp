@@ -56,15 +56,11 @@ const std::array<Rgb, kColourCount>& paletteColours() {
   return colours;
 }
 
-std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
-                                              ColourMatching matching, Diagnostics& problems) {
-  const std::string name = path.string();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, name.c_str())) {
-    problems.push_back({name, 0, std::string("cannot read the PNG: ") + image.message});
-    return std::nullopt;
-  }
+namespace {
+
+// The rest of a read whose header libpng has taken, from a file or from memory.
+std::optional<PortraitPixels> finishPortraitRead(png_image& image, const std::string& name,
+                                                 ColourMatching matching, Diagnostics& problems) {
   if (image.width != kPortraitSide || image.height != kPortraitSide) {
     problems.push_back({name, 0,
                         "the picture is " + std::to_string(image.width) + " x " +
@@ -102,6 +98,32 @@ std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
   }
   if (!exact) return std::nullopt;
   return pixels;
+}
+
+}  // namespace
+
+std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
+                                              ColourMatching matching, Diagnostics& problems) {
+  const std::string name = path.string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, name.c_str())) {
+    problems.push_back({name, 0, std::string("cannot read the PNG: ") + image.message});
+    return std::nullopt;
+  }
+  return finishPortraitRead(image, name, matching, problems);
+}
+
+std::optional<PortraitPixels> readPortraitPngBytes(std::span<const std::uint8_t> bytes,
+                                                   const std::string& name, ColourMatching matching,
+                                                   Diagnostics& problems) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    problems.push_back({name, 0, std::string("cannot read the PNG: ") + image.message});
+    return std::nullopt;
+  }
+  return finishPortraitRead(image, name, matching, problems);
 }
 
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ enum class ColourMatching { exact, nearest };
 // unless `matching` maps it to the nearest palette colour.
 std::optional<PortraitPixels> readPortraitPng(const std::filesystem::path& path,
                                               ColourMatching matching, Diagnostics& problems);
+// The same from the bytes of a PNG file in memory; `name` stands for it in the problems.
+std::optional<PortraitPixels> readPortraitPngBytes(std::span<const std::uint8_t> bytes,
+                                                   const std::string& name, ColourMatching matching,
+                                                   Diagnostics& problems);
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels);
 
 // A grid of 48 lines of 48 characters (lines beginning with "#" are comments).
