@@ -39,6 +39,7 @@ constexpr int kQuestionTopRow = 11;  // 0-based rows 11..14: screen rows 12..15
 constexpr int kAnswerTopRow = 17;    // 0-based rows 17..23: screen rows 18..24
 constexpr int kAnswerRows = 7;
 constexpr int kTextColumn = 10;  // lines start in screen column 11
+constexpr std::size_t kMaxFileBytes = 2048;
 
 void check(bool holds, const char* what) {
   if (holds) return;
@@ -236,7 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   const std::vector<std::uint8_t> keys =
       provider.ConsumeBytes<std::uint8_t>(provider.ConsumeIntegralInRange<std::size_t>(0, 48));
-  const std::vector<std::uint8_t> file = provider.ConsumeRemainingBytes<std::uint8_t>();
+  // The walk types every shown byte with its click, in spun busy waits: a 2 KiB file already
+  // reaches 150 lines, long lines and many blocks, and keeps one input well under a second.
+  const std::vector<std::uint8_t> file = provider.ConsumeBytes<std::uint8_t>(kMaxFileBytes);
   if (std::FILE* out = std::fopen((disk() / "qatxt.1").c_str(), "wb")) {
     if (!file.empty()) std::fwrite(file.data(), 1, file.size(), out);
     std::fclose(out);
