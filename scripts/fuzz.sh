@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make fuzz: runs every fuzz target (fuzz/*.cpp) for FUZZ_SECONDS (default 60) each, one at a
-# time, in the sanitizer build, on its seed corpus and the corpus it has grown before
-# (build/sanitize/fuzz/corpus-NAME, which the tests' short runs share). Then it replays each
+# time, in the sanitizer build, on its seed corpus and the corpus it has grown in earlier runs
+# (build/fuzz-corpus/NAME). Then it replays each
 # corpus in a coverage build of its own (build/fuzz-coverage) and prints per target: inputs
 # executed, edges reached, line coverage of the files the target aims at, and findings (the
 # inputs libFuzzer saved under build/fuzz-report/findings/NAME/). Exits 1 if any target found
@@ -47,7 +47,7 @@ mkdir -p "$report"
 rows=()
 found_any=0
 for name in "${names[@]}"; do
-  corpus=build/sanitize/fuzz/corpus-$name
+  corpus=build/fuzz-corpus/$name
   findings=$report/findings/$name
   mkdir -p "$corpus" "$findings"
   seeds=fuzz/corpus/$name
