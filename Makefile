@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test lint deps build format clean
+.PHONY: run test lint fuzz deps build format clean
 
 RUN_DIR := build/run
 
@@ -29,6 +29,10 @@ test: deps
 # clang-format and clang-tidy over the project's code; CI runs it after the tests.
 lint: deps
 	scripts/lint.sh
+
+# Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
+fuzz: deps
+	scripts/fuzz.sh
 
 deps:
 	@scripts/install-deps.sh

@@ -19,7 +19,7 @@ ImageDecoder::ImageDecoder(Captions& captions, PatternBank& bank)
     : captions_(captions), bank_(bank) {}
 
 void ImageDecoder::addByte(std::uint8_t stored) {
-  if (isComplete()) return;
+  if (isComplete() || isOverlong()) return;
   if (caption_ < kCaptionCount) {
     if (skipLeft_ > 0) {
       // The two bytes after a CR are neither decoded nor examined.
@@ -29,6 +29,8 @@ void ImageDecoder::addByte(std::uint8_t stored) {
     const std::uint8_t decoded = decodeByte(stored, kTextKey);
     if (decoded == kCarriageReturn) {
       endCaption();
+    } else if (++captionRun_ > kMaxCaptionRunBytes) {
+      return;
     } else if (pendingLength_ <= kMaxCaptionBytes) {
       pending_[pendingLength_++] = decoded;
     }
@@ -50,13 +52,14 @@ void ImageDecoder::endCaption() {
   std::memcpy(text, pending_, static_cast<std::size_t>(length));
   text[length] = '\0';
   pendingLength_ = 0;
+  captionRun_ = 0;
   skipLeft_ = kCaptionFillerBytes;
 }
 
 bool decodeImageFile(std::span<const std::uint8_t> stored, Captions& captions, PatternBank& bank) {
   ImageDecoder decoder(captions, bank);
   for (const std::uint8_t byte : stored) {
-    if (decoder.isComplete()) break;
+    if (decoder.isComplete() || decoder.isOverlong()) break;
     decoder.addByte(byte);
   }
   return decoder.isComplete();

@@ -22,6 +22,9 @@ inline constexpr int kRowBytes = kPortraitSide / 8;
 inline constexpr int kMaxCaptionBytes = kCaptionBytes - 1;  // 79
 inline constexpr int kCaptionCount = 3;
 inline constexpr int kColourCount = 16;
+// The most bytes a caption may run before its CR: past that the file is refused (a caption
+// holds 79 bytes), so that no file is read for ever in search of a CR.
+inline constexpr int kMaxCaptionRunBytes = 64 * 1024;
 
 // One portrait: a palette index 0..15 per pixel, row by row from the top left.
 using PortraitPixels = std::array<std::uint8_t, kPortraitPixels>;
@@ -43,6 +46,9 @@ class ImageDecoder {
 
   void addByte(std::uint8_t stored);
   bool isComplete() const { return patternByte_ >= kPatternBankBytes; }
+  // True once a caption has run past kMaxCaptionRunBytes without its CR: the file can never be
+  // complete, later bytes are ignored.
+  bool isOverlong() const { return captionRun_ > kMaxCaptionRunBytes; }
 
  private:
   void endCaption();
@@ -52,11 +58,13 @@ class ImageDecoder {
   int caption_ = 0;
   std::uint8_t pending_[kMaxCaptionBytes + 1];
   int pendingLength_ = 0;
+  int captionRun_ = 0;
   int skipLeft_ = 0;
   int patternByte_ = 0;  // in file order
 };
 
-// The whole file; false when it ends before its last pattern byte.
+// The whole file; false when it ends before its last pattern byte or a caption runs past
+// kMaxCaptionRunBytes.
 bool decodeImageFile(std::span<const std::uint8_t> stored, Captions& captions, PatternBank& bank);
 
 // What an image file holds that the reader never reads: the two bytes after each caption's CR,

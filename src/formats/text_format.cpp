@@ -22,7 +22,12 @@ LineSplitter::LineSplitter(LineTable& table) : table_(table) {
 }
 
 void LineSplitter::addByte(std::uint8_t decoded) {
-  if (isFull() || decoded == kCarriageReturn) return;
+  if (isFull() || overlong_) return;
+  if (decoded != kLineFeed && ++runLength_ > kMaxLineRunBytes) {
+    overlong_ = true;
+    return;
+  }
+  if (decoded == kCarriageReturn) return;
   if (decoded != kLineFeed) {
     // One byte past the slot is kept to know that the line is cut; the rest is dropped.
     if (pendingLength_ <= kMaxLineBytes) pending_[pendingLength_++] = decoded;
@@ -34,14 +39,16 @@ void LineSplitter::addByte(std::uint8_t decoded) {
   slot[length] = '\0';
   ++table_.lineCount;
   pendingLength_ = 0;
+  runLength_ = 0;
 }
 
 void TitleCollector::addByte(std::uint8_t decoded) {
-  if (hasLineEnd_) return;
+  if (hasLineEnd_ || isOverlong()) return;
   if (decoded == kLineFeed) {
     hasLineEnd_ = true;
     return;
   }
+  ++runLength_;
   if (keptLength_ <= kMaxTitleBytes) {
     kept_[keptLength_++] = decoded;
   } else {
@@ -76,10 +83,10 @@ std::optional<std::vector<std::string>> decodeTextFile(std::span<const std::uint
   auto table = std::make_unique<LineTable>();
   LineSplitter splitter(*table);
   for (const std::uint8_t byte : stored) {
-    if (splitter.isFull()) break;
+    if (splitter.isFull() || splitter.isOverlong()) break;
     splitter.addByte(decodeByte(byte, key));
   }
-  if (table->lineCount == 0) return std::nullopt;
+  if (table->lineCount == 0 || splitter.isOverlong()) return std::nullopt;
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(table->lineCount));
   for (int index = 0; index < table->lineCount; ++index) lines.emplace_back(table->lines[index]);
@@ -92,7 +99,7 @@ std::optional<std::string> decodeTitle(std::span<const std::uint8_t> stored, std
   }
   TitleCollector collector;
   for (const std::uint8_t byte : stored) {
-    if (collector.hasLineEnd()) break;
+    if (collector.hasLineEnd() || collector.isOverlong()) break;
     collector.addByte(decodeByte(byte, key));
   }
   if (!collector.hasLineEnd()) return std::nullopt;

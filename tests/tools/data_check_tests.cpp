@@ -110,6 +110,25 @@ TEST(DataCheck, CountsLinesPastTheLimit) {
   EXPECT_EQ(problems[0], "qatxt.1:151: the file has 152 lines: the reader keeps the first 150");
 }
 
+TEST(DataCheck, ALineOrCaptionRunningPast64KiBIsTheReadersRefusal) {
+  EXPECT_EQ(textProblems(crlf({kTitle, "q", "", "", "", "/", std::string(65536, 'a')})),
+            (std::vector<std::string>{"qatxt.1:7: the line runs 65537 bytes without a line end, "
+                                      "past 65536: the reader refuses the file"}));
+  EXPECT_EQ(textProblems(crlf({kTitle}) + std::string(65537, 'a')),
+            (std::vector<std::string>{"qatxt.1:2: the line runs 65537 bytes without a line end, "
+                                      "past 65536: the reader refuses the file"}));
+  auto portraits = std::make_unique<PortraitSet>();
+  const std::string image = encodeImageFile({"T", std::string(65537, 'x'), "A"}, *portraits);
+  std::vector<std::string> texts;
+  for (const Diagnostic& problem : checkImageFile(
+           {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, "qaimg.dat")) {
+    texts.push_back(formatDiagnostic(problem));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"qaimg.dat:2: caption 2 runs 65537 bytes without a "
+                                             "CR, past 65536: the reader stops with its pattern "
+                                             "message"}));
+}
+
 TEST(DataCheck, ImageFileCaptionsAndLength) {
   auto portraits = std::make_unique<PortraitSet>();
   const std::string good = encodeImageFile({"T", "Q", "A"}, *portraits);

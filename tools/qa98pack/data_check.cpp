@@ -96,6 +96,18 @@ void TextChecker::check(const std::vector<std::uint8_t>& decoded) {
     return;
   }
   const int lineCount = static_cast<int>(rawLines.size());
+  // The readers follow a line for 64 KiB at most; past that the file is no text data.
+  if (lineCount < kMaxLines) rawLines.push_back(bytes.substr(start));
+  for (int index = 0; index < std::min(static_cast<int>(rawLines.size()), kMaxLines); ++index) {
+    const std::size_t length = rawLines[static_cast<std::size_t>(index)].size();
+    if (length > static_cast<std::size_t>(kMaxLineRunBytes)) {
+      report(index + 1, "the line runs " + std::to_string(length) +
+                            " bytes without a line end, past " + std::to_string(kMaxLineRunBytes) +
+                            ": the reader refuses the file");
+      return;
+    }
+  }
+  if (lineCount < kMaxLines) rawLines.pop_back();
   if (start < bytes.size()) {
     warn(lineCount + 1,
          countOf(bytes.size() - start, "byte") + " after the last line end never read");
@@ -221,6 +233,14 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
       return problems;
     }
     const std::string text(begin, end);
+    if (text.size() > static_cast<std::size_t>(kMaxCaptionRunBytes)) {
+      problems.push_back({fileName, caption,
+                          "caption " + std::to_string(caption) + " runs " +
+                              std::to_string(text.size()) + " bytes without a CR, past " +
+                              std::to_string(kMaxCaptionRunBytes) +
+                              ": the reader stops with its pattern message"});
+      return problems;
+    }
     if (static_cast<int>(text.size()) > kMaxCaptionBytes) {
       problems.push_back({fileName, caption,
                           "caption " + std::to_string(caption) + " is " +
@@ -236,7 +256,8 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
       }
       warnOfConsoleEffects(text, fileName, caption, name, problems);
     }
-    position = static_cast<std::size_t>(end - decoded.begin()) + 3;
+    // The two bytes after the CR may lie past the end of a short file.
+    position = std::min(static_cast<std::size_t>(end - decoded.begin()) + 3, decoded.size());
   }
   const std::size_t patternBytes = decoded.size() > position ? decoded.size() - position : 0;
   if (patternBytes < static_cast<std::size_t>(kPatternBankBytes)) {
