@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drawSomeGraphics(provider, machine);
   qa98::host::TerminalFrame frame;
   // Any terminal size, too small ones (the notice instead of the picture) included.
-  const qa98::host::TerminalSize size{provider.ConsumeIntegralInRange(1, 200),
+  const qa98::host::TerminalSize terminalSize{provider.ConsumeIntegralInRange(1, 200),
                                       provider.ConsumeIntegralInRange(1, 80)};
   const std::string first = provider.ConsumeRandomLengthString(4096);
   machine.consoleWriteBytes(qa98::ConsoleHandle::standardError, first);
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             provider.ConsumeRemainingBytesAsString());
   checkFrame(frame.render(machine));
   frame.redrawAll();
-  checkFrame(frame.render(machine, size));
+  checkFrame(frame.render(machine, terminalSize));
   checkFrame(frame.render(machine));
   return 0;
 }
