@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qa98::host::TerminalFrame frame;
   // Any terminal size, too small ones (the notice instead of the picture) included.
   const qa98::host::TerminalSize terminalSize{provider.ConsumeIntegralInRange(1, 200),
-                                      provider.ConsumeIntegralInRange(1, 80)};
+                                              provider.ConsumeIntegralInRange(1, 80)};
   const std::string first = provider.ConsumeRandomLengthString(4096);
   machine.consoleWriteBytes(qa98::ConsoleHandle::standardError, first);
   checkFrame(frame.render(machine));
