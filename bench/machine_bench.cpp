@@ -52,6 +52,7 @@ BENCHMARK(consoleOutput);
 // One typed byte's click: 64 port writes and 64 busy loops, as the typewriter makes them.
 void typingClick(benchmark::State& state) {
   Machine machine;
+  std::vector<qa98::pc98::BuzzerEdge> edges;
   for (auto _ : state) {
     for (int half = 0; half < 32; ++half) {
       machine.writePort(0x37, 6);
@@ -61,7 +62,7 @@ void typingClick(benchmark::State& state) {
       machine.writePort(0x37, 7);
       machine.advanceClock(98);
     }
-    machine.takeBuzzerEdges();
+    machine.takeBuzzerEdges(edges);
   }
 }
 BENCHMARK(typingClick);

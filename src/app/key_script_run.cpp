@@ -35,10 +35,7 @@ class KeyWaitHost final : public pc98::Host {
     ++nextGroup_;
   }
 
-  void onTimeAdvanced(pc98::Machine& machine) override {
-    machine.takeBuzzerEdges();
-    machine.takeBells();
-  }
+  void onTimeAdvanced(pc98::Machine& machine) override { machine.dropBuzzerEvents(); }
 
  private:
   host::KeyScript script_;

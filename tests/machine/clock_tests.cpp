@@ -59,14 +59,16 @@ TEST(Buzzer, RecordsEachChangeWithItsTimeAndIgnoresRepeatsAndOtherValues) {
   machine.writePort(0x35, 7);  // another port
   machine.writePort(0x37, 7);
   const std::uint64_t off = machine.virtualNanoseconds();
-  const auto edges = machine.takeBuzzerEdges();
+  std::vector<qa98::pc98::BuzzerEdge> edges;
+  machine.takeBuzzerEdges(edges);
   ASSERT_EQ(edges.size(), 2u);
   EXPECT_EQ(edges[0].state, BuzzerState::sounding);
   EXPECT_EQ(edges[0].nanoseconds, on);
   EXPECT_EQ(edges[1].state, BuzzerState::silent);
   EXPECT_EQ(edges[1].nanoseconds, off);
   EXPECT_GE(off - on, 96u * 5000u);
-  EXPECT_TRUE(machine.takeBuzzerEdges().empty());
+  machine.takeBuzzerEdges(edges);
+  EXPECT_TRUE(edges.empty());
 }
 
 TEST(Ports, UnknownPortsReadAsUnconnected) {

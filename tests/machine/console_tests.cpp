@@ -191,10 +191,12 @@ TEST(ConsoleOutput, BellIsRecordedWithItsTime) {
   Machine machine;
   machine.advanceClock(1000);
   machine.consoleWriteBytes(ConsoleHandle::standardError, "\a");
-  const auto bells = machine.takeBells();
+  std::vector<qa98::pc98::BellEvent> bells;
+  machine.takeBells(bells);
   ASSERT_EQ(bells.size(), 1u);
   EXPECT_GE(bells[0].nanoseconds, 1000u * 5000u);
-  EXPECT_TRUE(machine.takeBells().empty());
+  machine.takeBells(bells);
+  EXPECT_TRUE(bells.empty());
 }
 
 struct AttributeCase {

@@ -47,7 +47,9 @@ TEST(KeyQueue, HoldsSixteenKeysAndDropsTheSeventeenthWithABell) {
   Machine machine;
   for (int key = 0; key < 17; ++key) machine.typeKey(static_cast<std::uint8_t>('a' + key), 0x1d);
   EXPECT_EQ(machine.keyQueueSize(), 16);
-  EXPECT_EQ(machine.takeBells().size(), 1u);
+  std::vector<qa98::pc98::BellEvent> bells;
+  machine.takeBells(bells);
+  EXPECT_EQ(bells.size(), 1u);
   for (int key = 0; key < 16; ++key) EXPECT_EQ(machine.waitKey(), 'a' + key);
   EXPECT_EQ(machine.keyWaiting(), 0);
 }
@@ -91,7 +93,9 @@ TEST(KeyboardPort, KeyDroppedFromAFullQueueStillSetsThePort) {
   EXPECT_EQ(machine.readPort(0x41), kEscapeScan);
   // The keyboard received this key though the queue had no room: the ESC is not confirmed.
   machine.typeKey(0x0d, kReturnScan);
-  EXPECT_EQ(machine.takeBells().size(), 1u);
+  std::vector<qa98::pc98::BellEvent> bells;
+  machine.takeBells(bells);
+  EXPECT_EQ(bells.size(), 1u);
   EXPECT_EQ(machine.keyQueueSize(), 16);
   EXPECT_EQ(machine.readPort(0x41), kReturnScan);
 }

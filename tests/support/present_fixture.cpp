@@ -49,7 +49,9 @@ void PresentTest::runWithKeys(std::vector<std::vector<Key>> groups,
   } catch (const pc98::ProgramTerminated&) {
     // The keys ran out while the program waited for one more.
   }
-  host.bells += static_cast<int>(machine.takeBells().size());
+  std::vector<qa98::pc98::BellEvent> bells;
+  machine.takeBells(bells);
+  host.bells += static_cast<int>(bells.size());
 }
 
 std::string PresentTest::row(int oneBasedRow) const {

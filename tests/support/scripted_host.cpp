@@ -13,7 +13,8 @@ std::vector<std::string> screenRows(const pc98::Machine& machine) {
 }
 
 void ScriptedHost::waitForKey(pc98::Machine& machine) {
-  bells += static_cast<int>(machine.takeBells().size());
+  machine.takeBells(bellsTaken_);
+  bells += static_cast<int>(bellsTaken_.size());
   waits.push_back({screenRows(machine), gLineTable.questionCursor, gLineTable.answerCursor, bells,
                    machine.cursorRow() + 1});
   if (onWait) onWait(machine);

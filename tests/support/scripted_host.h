@@ -56,6 +56,7 @@ class ScriptedHost : public pc98::Host {
 
  private:
   std::size_t nextGroup_ = 0;
+  std::vector<pc98::BellEvent> bellsTaken_;
 };
 
 // The 25 rows of the machine's text screen in UTF-8, trailing blanks removed.

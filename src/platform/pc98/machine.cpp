@@ -67,7 +67,7 @@ int Machine::waitKey() {
     trace("waitKey -> break");
     takeBreak();
   }
-  trace(formatTraceText("waitKey -> %d", key->code));
+  traceFormatted("waitKey -> %d", key->code);
   return key->code;
 }
 
@@ -78,7 +78,7 @@ int Machine::keyWaiting() {
   // DOS's check for a key takes a pending console break, as its other console functions do.
   takeBreakIfNext();
   const int waiting = keys_.isEmpty() ? 0 : 0xff;
-  trace(formatTraceText("keyWaiting -> %d", waiting));
+  traceFormatted("keyWaiting -> %d", waiting);
   return waiting;
 }
 
@@ -93,13 +93,13 @@ void Machine::installBreakHandler(BreakHandler handler) {
 std::uint8_t Machine::readPort(std::uint16_t port) {
   beginService();
   const std::uint8_t value = port == kKeyboardDataPort ? keys_.lastScanCode() : kUnconnectedPort;
-  trace(formatTraceText("readPort 0x%02x -> 0x%02x", port, value));
+  traceFormatted("readPort 0x%02x -> 0x%02x", port, value);
   return value;
 }
 
 void Machine::writePort(std::uint16_t port, std::uint8_t value) {
   beginService();
-  trace(formatTraceText("writePort 0x%02x 0x%02x", port, value));
+  traceFormatted("writePort 0x%02x 0x%02x", port, value);
   spendNanoseconds(kPortWriteNanoseconds);
   if (port == kSystemPortControl && (value == kBuzzerOn || value == kBuzzerOff)) {
     const BuzzerState state = value == kBuzzerOn ? BuzzerState::sounding : BuzzerState::silent;
@@ -114,7 +114,7 @@ void Machine::writePort(std::uint16_t port, std::uint8_t value) {
 
 void Machine::advanceClock(std::uint32_t counts) {
   beginService();
-  trace(formatTraceText("wait %u", static_cast<unsigned>(counts)));
+  traceFormatted("wait %u", static_cast<unsigned>(counts));
   counts_ += counts;
   const double exact = counts * countNanoseconds_ + fractionalNanoseconds_;
   const double whole = std::floor(exact);
@@ -145,11 +145,19 @@ void Machine::recordBell() {
   bells_.push_back({nanoseconds_});
 }
 
-std::vector<BuzzerEdge> Machine::takeBuzzerEdges() {
-  return std::exchange(buzzerEdges_, {});
+void Machine::takeBuzzerEdges(std::vector<BuzzerEdge>& edges) {
+  edges.clear();
+  edges.swap(buzzerEdges_);
 }
-std::vector<BellEvent> Machine::takeBells() {
-  return std::exchange(bells_, {});
+
+void Machine::takeBells(std::vector<BellEvent>& bells) {
+  bells.clear();
+  bells.swap(bells_);
+}
+
+void Machine::dropBuzzerEvents() {
+  buzzerEdges_.clear();
+  bells_.clear();
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -157,23 +165,29 @@ std::vector<BellEvent> Machine::takeBells() {
 int Machine::findFirstFile(const char* pattern, int attributes, FindRecord& record) {
   beginService();
   const int result = fileSearch_.findFirst(pattern, attributes, record);
-  trace(formatTraceText("findFirstFile ") + quoteTraceBytes(pattern != nullptr ? pattern : "") +
-        formatTraceText(" %d -> %d", attributes, result) + foundNameSuffix(result, record));
+  if (isTracing()) {
+    trace("findFirstFile " + quoteTraceBytes(pattern != nullptr ? pattern : "") +
+          formatTraceText(" %d -> %d", attributes, result) + foundNameSuffix(result, record));
+  }
   return result;
 }
 
 int Machine::findNextFile(FindRecord& record) {
   beginService();
   const int result = fileSearch_.findNext(record);
-  trace(formatTraceText("findNextFile -> %d", result) + foundNameSuffix(result, record));
+  if (isTracing()) {
+    trace(formatTraceText("findNextFile -> %d", result) + foundNameSuffix(result, record));
+  }
   return result;
 }
 
 int Machine::openFile(const char* name) {
   beginService();
   const int handle = files_.open(name);
-  trace("openFile " + quoteTraceBytes(name != nullptr ? name : "") +
-        formatTraceText(" -> %d", handle));
+  if (isTracing()) {
+    trace("openFile " + quoteTraceBytes(name != nullptr ? name : "") +
+          formatTraceText(" -> %d", handle));
+  }
   return handle;
 }
 
@@ -206,7 +220,7 @@ void Machine::pollForBreakWhileReading() {
 
 void Machine::closeFile(int handle) {
   beginService();
-  trace(formatTraceText("closeFile %d", handle));
+  traceFormatted("closeFile %d", handle);
   files_.close(handle);
 }
 

@@ -100,8 +100,12 @@ class Machine {
   double countNanoseconds() const { return countNanoseconds_; }
 
   BuzzerState buzzerState() const { return buzzer_; }
-  std::vector<BuzzerEdge> takeBuzzerEdges();
-  std::vector<BellEvent> takeBells();
+  // The edges and bells since the last take, moved into the caller's vector (cleared first):
+  // the two vectors trade places, so neither gives up its memory and taking allocates nothing.
+  void takeBuzzerEdges(std::vector<BuzzerEdge>& edges);
+  void takeBells(std::vector<BellEvent>& bells);
+  // Forgets them, for a host with nothing to play them on.
+  void dropBuzzerEvents();
 
   // The shown graphics page with the text screen in front; the cursor is not drawn.
   void composeRgb(std::span<std::uint8_t, kComposedRgbBytes> picture) const;
@@ -135,7 +139,12 @@ class Machine {
   // Between the bytes of a long read: a break at the head of the queue or one the host has.
   void pollForBreakWhileReading();
   void recordBell();
+  bool isTracing() const { return traceSink_ != nullptr; }
+  // One trace line; callers that build its text do so only while tracing.
   void trace(std::string_view text);
+  // A trace line from a printf format, formatted only while tracing: the services run far
+  // more often untraced, and must not pay for text nobody reads.
+  void traceFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void notePlaneWrites();
   void flushReadRun();
   // The machine itself changed a page's contents: not plane writes of the program.

@@ -10,7 +10,9 @@ TextCell Machine::textCell(int row, int column) const {
 
 void Machine::consoleWriteBytes(ConsoleHandle handle, std::string_view bytes) {
   beginService();
-  trace(formatTraceText("write %d ", static_cast<int>(handle)) + quoteTraceBytes(bytes));
+  if (isTracing()) {
+    trace(formatTraceText("write %d ", static_cast<int>(handle)) + quoteTraceBytes(bytes));
+  }
   takeBreakIfNext();
   const auto put = [&](std::uint8_t byte) {
     spendNanoseconds(kConsoleByteNanoseconds);

@@ -20,7 +20,7 @@ void Machine::pageRewritten(int page) {
 
 void Machine::setVideoMode(int mode) {
   beginService();
-  trace(formatTraceText("setVideoMode %d", mode));
+  traceFormatted("setVideoMode %d", mode);
   if (mode == kSixteenColourMode) {
     graphics_.setPalette(GraphicsScreen::sixteenColourPalette());
     graphics_.setDisplay(GraphicsDisplay::on);
@@ -51,7 +51,7 @@ void Machine::setVideoMode(int mode) {
 
 void Machine::showTextCursor(int visible) {
   beginService();
-  trace(formatTraceText("showTextCursor %d", visible));
+  traceFormatted("showTextCursor %d", visible);
   text_.setCursorVisibility(visible != 0 ? Visibility::shown : Visibility::hidden);
   screenChanged();
   timeAdvanced();
@@ -59,13 +59,13 @@ void Machine::showTextCursor(int visible) {
 
 void Machine::setDrawPage(int page) {
   beginService();
-  trace(formatTraceText("setDrawPage %d", page));
+  traceFormatted("setDrawPage %d", page);
   graphics_.setDrawPage(page);
 }
 
 void Machine::setShownPage(int page) {
   beginService();
-  trace(formatTraceText("setShownPage %d", page));
+  traceFormatted("setShownPage %d", page);
   graphics_.setShownPage(page);
   screenChanged();
   timeAdvanced();
@@ -73,13 +73,13 @@ void Machine::setShownPage(int page) {
 
 void Machine::setDrawColour(int colour) {
   beginService();
-  trace(formatTraceText("setDrawColour %d", colour));
+  traceFormatted("setDrawColour %d", colour);
   graphics_.setDrawColour(colour);
 }
 
 void Machine::setPixel(int x, int y) {
   beginService();
-  trace(formatTraceText("setPixel %d %d", x, y));
+  traceFormatted("setPixel %d %d", x, y);
   graphics_.setPixel(x, y);
   pageRewritten(graphics_.drawPage());
   if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
@@ -88,7 +88,7 @@ void Machine::setPixel(int x, int y) {
 
 void Machine::drawRectangle(int control, int x1, int y1, int x2, int y2) {
   beginService();
-  trace(formatTraceText("drawRectangle %d %d %d %d %d", control, x1, y1, x2, y2));
+  traceFormatted("drawRectangle %d %d %d %d %d", control, x1, y1, x2, y2);
   // Other controls draw nothing.
   if (control != kOutlineControl && control != kFilledControl) return;
   graphics_.drawRectangle(
@@ -100,7 +100,7 @@ void Machine::drawRectangle(int control, int x1, int y1, int x2, int y2) {
 
 void Machine::clearScreen(int what) {
   beginService();
-  trace(formatTraceText("clearScreen %d", what));
+  traceFormatted("clearScreen %d", what);
   if (what == kClearPageAndText) {
     graphics_.clearPage(graphics_.drawPage());
     pageRewritten(graphics_.drawPage());
@@ -117,7 +117,7 @@ void Machine::clearScreen(int what) {
 PlaneMemory Machine::drawPagePlanes() {
   beginService();
   const int page = graphics_.drawPage();
-  trace(formatTraceText("drawPagePlanes -> page %d", page));
+  traceFormatted("drawPagePlanes -> page %d", page);
   planesPage_ = page;
   if (traceSink_ != nullptr) traceShadow_ = std::make_unique<Page>(graphics_.page(page));
   displayShadow_.reset();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <utility>
 
@@ -21,6 +22,15 @@ void Machine::trace(std::string_view text) {
   line += ' ';
   line += text;
   traceSink_->traceLine(line);
+}
+
+void Machine::traceFormatted(const char* format, ...) {
+  if (traceSink_ == nullptr) return;
+  std::va_list arguments;
+  va_start(arguments, format);
+  const std::string text = formatTraceTextV(format, arguments);
+  va_end(arguments);
+  trace(text);
 }
 
 void Machine::traceHostEvent(std::string_view text) {
@@ -61,8 +71,7 @@ void Machine::notePlaneWrites() {
   }
   if (changed == 0) return;
   *traceShadow_ = current;
-  trace(formatTraceText("planes page %d: %d bytes changed in %d..%d", planesPage_, changed, first,
-                        last));
+  traceFormatted("planes page %d: %d bytes changed in %d..%d", planesPage_, changed, first, last);
 }
 
 std::uint64_t Machine::screenGeneration() const {

@@ -8,11 +8,16 @@
 namespace qa98::pc98 {
 
 std::string formatTraceText(const char* format, ...) {
-  char buffer[256];
   va_list arguments;
   va_start(arguments, format);
-  const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  std::string text = formatTraceTextV(format, arguments);
   va_end(arguments);
+  return text;
+}
+
+std::string formatTraceTextV(const char* format, std::va_list arguments) {
+  char buffer[256];
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
   if (length < 0) return {};
   return std::string(buffer,
                      std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1));
@@ -46,8 +51,12 @@ std::string formatReadRun(int handle, std::uint64_t calls, bool reachedEnd) {
 std::string foundNameSuffix(int result, const FindRecord& record) {
   if (result != 0) return {};
   const char* name = reinterpret_cast<const char*>(record.bytes + kFindNameOffset);
-  return " " + quoteTraceBytes(
-                   std::string_view(name, strnlen(name, sizeof record.bytes - kFindNameOffset)));
+  // Appended rather than `" " + quoted`: GCC's -Wrestrict misreads the inlined insert of that
+  // form in optimised builds.
+  std::string suffix(1, ' ');
+  suffix +=
+      quoteTraceBytes(std::string_view(name, strnlen(name, sizeof record.bytes - kFindNameOffset)));
+  return suffix;
 }
 
 }  // namespace qa98::pc98

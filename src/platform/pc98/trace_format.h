@@ -1,6 +1,7 @@
 #pragma once
 // Text of the machine's trace lines.
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 namespace qa98::pc98 {
 
 std::string formatTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatTraceTextV(const char* format, std::va_list arguments)
+    __attribute__((format(printf, 1, 0)));
 // Seconds of virtual time with microseconds: "12.345678".
 std::string formatTraceTime(std::uint64_t nanoseconds);
 // In double quotes; bytes outside printable ASCII, '"' and '\' as \xNN.

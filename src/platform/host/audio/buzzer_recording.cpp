@@ -10,8 +10,10 @@ namespace {
 constexpr std::size_t kFlushSamples = BuzzerWave::kDefaultSampleRate;
 }  // namespace
 
-BuzzerEvents takeBuzzerEvents(pc98::Machine& machine) {
-  return {machine.takeBuzzerEdges(), machine.takeBells(), machine.virtualNanoseconds()};
+void takeBuzzerEvents(pc98::Machine& machine, BuzzerEvents& events) {
+  machine.takeBuzzerEdges(events.edges);
+  machine.takeBells(events.bells);
+  events.nowNanoseconds = machine.virtualNanoseconds();
 }
 
 void renderBuzzerEvents(BuzzerWave& wave, const BuzzerEvents& events,

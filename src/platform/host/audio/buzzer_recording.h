@@ -20,8 +20,9 @@ struct BuzzerEvents {
   std::uint64_t nowNanoseconds = 0;  // virtual time when they were taken
 };
 
-// Takes the machine's pending edges and bells (they are then gone from the machine).
-BuzzerEvents takeBuzzerEvents(pc98::Machine& machine);
+// Takes the machine's pending edges and bells into `events` (they are then gone from the
+// machine); `events` keeps its vectors' memory from one take to the next.
+void takeBuzzerEvents(pc98::Machine& machine, BuzzerEvents& events);
 
 // Renders `events` into `wave`, in time order, up to their virtual time.
 void renderBuzzerEvents(BuzzerWave& wave, const BuzzerEvents& events,
@@ -42,13 +43,17 @@ class BuzzerRecording {
 
   void record(const BuzzerEvents& events);
   // Takes the machine's events and records them.
-  void recordFrom(pc98::Machine& machine) { record(takeBuzzerEvents(machine)); }
+  void recordFrom(pc98::Machine& machine) {
+    takeBuzzerEvents(machine, taken_);
+    record(taken_);
+  }
   // Writes what is buffered. Also done now and then by record, and by the destructor.
   void flush();
 
  private:
   BuzzerWave wave_;
   WavWriter writer_;
+  BuzzerEvents taken_;
   std::vector<std::int16_t> pending_;
   std::string path_;
 };

@@ -54,8 +54,7 @@ void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
     recording_->recordFrom(machine);
   } else {
     // Nobody listens to the buzzer here; its record must not grow for the whole run.
-    machine.takeBuzzerEdges();
-    machine.takeBells();
+    machine.dropBuzzerEvents();
   }
   if (pacing_ == Pacing::realTime) pacer_.keepPace(machine.virtualNanoseconds());
 }

@@ -105,8 +105,10 @@ void TerminalHost::passBuzzerOn(pc98::Machine& machine) {
     recording_->recordFrom(machine);
     return;
   }
-  machine.takeBuzzerEdges();  // the terminal has no tone for the buzzer's clicks
-  if (!machine.takeBells().empty()) device_->write("\a");
+  // The terminal has no tone for the buzzer's clicks, only its bell.
+  machine.takeBells(bells_);
+  machine.dropBuzzerEvents();
+  if (!bells_.empty()) device_->write("\a");
 }
 
 bool TerminalHost::serveInput(pc98::Machine& machine, int timeoutMilliseconds) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host/automation/key_script_player.h"
 #include "platform/host/host_clock.h"
@@ -71,6 +72,7 @@ class TerminalHost final : public pc98::Host {
   SignalFlag resizeSignal_{SIGWINCH};
   SignalFlag suspendSignal_{SIGTSTP};
   SignalFlag continueSignal_{SIGCONT};
+  std::vector<pc98::BellEvent> bells_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   HostClock::TimePoint nextFrame_{};
   HostClock::TimePoint nextInput_{};

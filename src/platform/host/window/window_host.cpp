@@ -231,12 +231,12 @@ void WindowHost::toggleSound() {
 }
 
 void WindowHost::playSound(pc98::Machine& machine) {
-  const BuzzerEvents events = takeBuzzerEvents(machine);
-  if (recording_ != nullptr) recording_->record(events);
+  takeBuzzerEvents(machine, buzzerEvents_);
+  if (recording_ != nullptr) recording_->record(buzzerEvents_);
   if (speakers_) {
     // Switched off, the wave follows the buzzer without playing it.
-    speakers_->play(events, isSynchronised() && soundOn_ ? Synchronisation::realTime
-                                                         : Synchronisation::unsynchronised);
+    speakers_->play(buzzerEvents_, isSynchronised() && soundOn_ ? Synchronisation::realTime
+                                                                : Synchronisation::unsynchronised);
   }
 }
 

@@ -71,6 +71,7 @@ class WindowHost final : public pc98::Host {
   bool pictureShown_ = false;
   std::uint64_t shownGeneration_ = 0;
   std::vector<std::uint8_t> picture_;
+  BuzzerEvents buzzerEvents_;
 };
 
 }  // namespace qa98::host
