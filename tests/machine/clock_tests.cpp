@@ -91,12 +91,14 @@ TEST(HostNotice, TimeAndScreenChangesAreReportedAndTheGenerationMoves) {
   EXPECT_EQ(host.notices, 3);
   EXPECT_NE(machine.screenGeneration(), generation);
 
-  // Plane writes on the shown page leave no call behind but still change the generation.
+  // Plane writes on the shown page leave no call behind but still change the generation, at
+  // the next service call, where a host first looks.
   machine.setVideoMode(85);
   const qa98::PlaneMemory planes = machine.drawPagePlanes();
   generation = machine.screenGeneration();
   EXPECT_EQ(machine.screenGeneration(), generation);
   planes.plane[0][0] = 0x80;
+  machine.advanceClock(1);
   EXPECT_NE(machine.screenGeneration(), generation);
 }
 

@@ -74,6 +74,28 @@ TEST(Trace, SummarisesPlaneWritesAndRunsOfByteReads) {
                           }));
 }
 
+TEST(Trace, EachBlitCountsOnlyItsOwnWritesWhateverTheMachineDrewBetween) {
+  Machine machine;
+  CollectingSink sink;
+  machine.setTraceSink(&sink);
+  machine.drawPagePlanes().plane[1][10] = 0xff;
+  machine.drawPagePlanes().plane[1][20] = 0xff;
+  machine.drawRectangle(3, 0, 0, 639, 399);
+  const qa98::PlaneMemory planes = machine.drawPagePlanes();
+  planes.plane[1][30] = 0;
+  planes.plane[1][31] = 0;
+  machine.advanceClock(1);
+  std::vector<std::string> planeLines;
+  for (const std::string& line : events(sink)) {
+    if (line.starts_with("planes")) planeLines.push_back(line);
+  }
+  EXPECT_EQ(planeLines, (std::vector<std::string>{
+                            "planes page 0: 1 bytes changed in 10..10",
+                            "planes page 0: 1 bytes changed in 20..20",
+                            "planes page 0: 2 bytes changed in 30..31",
+                        }));
+}
+
 TEST(Trace, ARunOfReadsCountsPastTwoToThe31) {
   // A file over 2 GiB read to its end: the count must not wrap to a negative number.
   EXPECT_EQ(qa98::pc98::formatReadRun(5, 3'000'000'000ull, true),

@@ -4,6 +4,8 @@
 // services of platform/services.h act on the machine bound with MachineBinding; a host
 // drives the outside of it (keys in; picture, buzzer edges and time out).
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,19 @@ namespace qa98::pc98 {
 
 // The composed picture: 640 × 400 pixels, three bytes (R, G, B) each, rows top down.
 inline constexpr std::size_t kComposedRgbBytes = std::size_t{kScreenWidth} * kScreenHeight * 3;
+inline constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreenHeight;
+// Text rows are 16 pixel lines of the picture each.
+inline constexpr int kTextRowPixelLines = kScreenHeight / kTextRows;
+using TextRowSet = std::bitset<kTextRows>;
+inline const TextRowSet kAllTextRows = TextRowSet().set();
+
+// Where the 8-bit channels go in a 32-bit pixel, and the bits that make it opaque.
+struct PixelFormat {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  std::uint32_t opaque = 0;
+};
 
 enum class BuzzerState { silent, sounding };
 
@@ -109,8 +124,25 @@ class Machine {
 
   // The shown graphics page with the text screen in front; the cursor is not drawn.
   void composeRgb(std::span<std::uint8_t, kComposedRgbBytes> picture) const;
-  // Changes whenever anything visible may have changed.
-  std::uint64_t screenGeneration() const;
+  // The same for the pixel lines of the text rows in `rows` only; the rest of `picture` is
+  // left as it is.
+  void composeRgbRows(std::span<std::uint8_t, kComposedRgbBytes> picture, TextRowSet rows) const;
+  // The same in 32-bit pixels, each `format.opaque | red << format.redShift | ...`, as a
+  // texture of the host's display holds them: no conversion between the two.
+  void composePixelRows(std::span<std::uint32_t, kScreenPixels> picture, const PixelFormat& format,
+                        TextRowSet rows) const;
+
+  // Changes whenever anything visible may have changed, the cursor included.
+  std::uint64_t screenGeneration() const { return generation_; }
+  // Generations of the parts of the picture, each moving on with every change the machine
+  // makes to its part: a graphics page (drawing calls, clears, and writes through handed-out
+  // planes, counted at the next service call), and a text row (the console, clears). Hosts keep
+  // the generations they drew and draw again only what moved on (see ShownGenerations).
+  std::uint64_t pageGeneration(int page) const { return pageGenerations_[page]; }
+  std::uint64_t textRowGeneration(int row) const { return text_.rowGeneration(row); }
+  // The graphics behind the text as a whole: the shown page's contents, which page is shown,
+  // the palette, the display on or off.
+  std::uint64_t graphicsGeneration() const;
 
   // ---- State for snapshots and tests ----
   TextCell textCell(int row, int column) const;  // 0-based; outside the screen a blank
@@ -145,10 +177,16 @@ class Machine {
   // A trace line from a printf format, formatted only while tracing: the services run far
   // more often untraced, and must not pay for text nobody reads.
   void traceFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void notePlaneWrites();
+  // The planes handed out are the program's only until the next service: their page counts as
+  // changed, whole, and with a trace the writes through them are found by one comparison.
+  void takeBackPlanes();
+  void tracePlaneWrites(int page);
+  // Makes the page's trace copy match the page, copying only when it does not.
+  void keepTraceShadow(int page);
   void flushReadRun();
-  // The machine itself changed a page's contents: not plane writes of the program.
-  void pageRewritten(int page);
+  // The machine changed a page's contents, or how the graphics are shown.
+  void pageChanged(int page);
+  void displayChanged();
 
   GraphicsScreen graphics_;
   TextScreen text_;
@@ -171,12 +209,18 @@ class Machine {
   std::vector<BuzzerEdge> buzzerEdges_;
   std::vector<BellEvent> bells_;
 
-  mutable std::uint64_t generation_ = 0;
-  // The page whose planes were handed out by drawPagePlanes, or -1; writes through them are
-  // found by comparing with a copy.
+  std::uint64_t generation_ = 0;
+  // One counter numbers every change of the pages and of the display.
+  std::uint64_t lastStamp_ = 0;
+  std::array<std::uint64_t, kPageCount> pageGenerations_{};
+  std::uint64_t displayGeneration_ = 0;
+  // The page whose planes were handed out by drawPagePlanes until the next service, or -1.
   int planesPage_ = -1;
-  mutable std::unique_ptr<Page> displayShadow_;
-  std::unique_ptr<Page> traceShadow_;
+  // While tracing: a copy of each page as it was when its planes were last handed out or
+  // compared, and the page generation it matches; copied again only when the machine drew on
+  // the page since, so a run of blits copies nothing.
+  std::array<std::unique_ptr<Page>, kPageCount> traceShadows_;
+  std::array<std::uint64_t, kPageCount> traceShadowGenerations_{};
   TraceSink* traceSink_ = nullptr;
   // Consecutive readByte calls on one handle, traced as one line.
   struct ReadRun {

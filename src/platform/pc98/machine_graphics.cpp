@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/pc98/machine.h"
 #include "platform/pc98/trace_format.h"
 
@@ -12,10 +14,16 @@ constexpr int kOutlineControl = 2;
 constexpr int kFilledControl = 3;
 }  // namespace
 
-void Machine::pageRewritten(int page) {
-  if (page != planesPage_) return;
-  if (traceShadow_) *traceShadow_ = graphics_.page(page);
-  if (displayShadow_) *displayShadow_ = graphics_.page(page);
+void Machine::pageChanged(int page) {
+  pageGenerations_[page] = ++lastStamp_;
+}
+
+void Machine::displayChanged() {
+  displayGeneration_ = ++lastStamp_;
+}
+
+std::uint64_t Machine::graphicsGeneration() const {
+  return std::max(pageGenerations_[graphics_.shownPage()], displayGeneration_);
 }
 
 void Machine::setVideoMode(int mode) {
@@ -27,7 +35,7 @@ void Machine::setVideoMode(int mode) {
     graphics_.setDrawPage(0);
     graphics_.setShownPage(0);
     graphics_.clearPage(0);
-    pageRewritten(0);
+    pageChanged(0);
     text_.clearAll();
     if (firstSixteenColourMode_) {
       firstSixteenColourMode_ = false;
@@ -45,6 +53,7 @@ void Machine::setVideoMode(int mode) {
     text_.setCursorVisibility(Visibility::shown);
     console_.reset();
   }
+  displayChanged();
   screenChanged();
   timeAdvanced();
 }
@@ -67,6 +76,7 @@ void Machine::setShownPage(int page) {
   beginService();
   traceFormatted("setShownPage %d", page);
   graphics_.setShownPage(page);
+  displayChanged();
   screenChanged();
   timeAdvanced();
 }
@@ -81,7 +91,7 @@ void Machine::setPixel(int x, int y) {
   beginService();
   traceFormatted("setPixel %d %d", x, y);
   graphics_.setPixel(x, y);
-  pageRewritten(graphics_.drawPage());
+  pageChanged(graphics_.drawPage());
   if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
   timeAdvanced();
 }
@@ -93,7 +103,7 @@ void Machine::drawRectangle(int control, int x1, int y1, int x2, int y2) {
   if (control != kOutlineControl && control != kFilledControl) return;
   graphics_.drawRectangle(
       control == kFilledControl ? RectangleStyle::filled : RectangleStyle::outline, x1, y1, x2, y2);
-  pageRewritten(graphics_.drawPage());
+  pageChanged(graphics_.drawPage());
   if (graphics_.drawPage() == graphics_.shownPage()) screenChanged();
   timeAdvanced();
 }
@@ -103,7 +113,7 @@ void Machine::clearScreen(int what) {
   traceFormatted("clearScreen %d", what);
   if (what == kClearPageAndText) {
     graphics_.clearPage(graphics_.drawPage());
-    pageRewritten(graphics_.drawPage());
+    pageChanged(graphics_.drawPage());
     text_.clearAll();
   } else if (what == kClearTextOnly) {
     text_.clearAll();
@@ -119,8 +129,7 @@ PlaneMemory Machine::drawPagePlanes() {
   const int page = graphics_.drawPage();
   traceFormatted("drawPagePlanes -> page %d", page);
   planesPage_ = page;
-  if (traceSink_ != nullptr) traceShadow_ = std::make_unique<Page>(graphics_.page(page));
-  displayShadow_.reset();
+  if (isTracing()) keepTraceShadow(page);
   Page& planes = graphics_.page(page);
   return {{planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()}};
 }

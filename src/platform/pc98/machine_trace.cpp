@@ -10,9 +10,10 @@ namespace qa98::pc98 {
 
 void Machine::setTraceSink(TraceSink* sink) {
   traceSink_ = sink;
-  traceShadow_.reset();
-  if (sink != nullptr && planesPage_ >= 0) {
-    traceShadow_ = std::make_unique<Page>(graphics_.page(planesPage_));
+  if (sink == nullptr) {
+    for (std::unique_ptr<Page>& shadow : traceShadows_) shadow.reset();
+  } else if (planesPage_ >= 0) {
+    keepTraceShadow(planesPage_);
   }
 }
 
@@ -39,9 +40,8 @@ void Machine::traceHostEvent(std::string_view text) {
 }
 
 void Machine::beginService() {
-  if (traceSink_ == nullptr) return;
-  flushReadRun();
-  notePlaneWrites();
+  if (traceSink_ != nullptr) flushReadRun();
+  if (planesPage_ >= 0) takeBackPlanes();
 }
 
 void Machine::flushReadRun() {
@@ -50,42 +50,46 @@ void Machine::flushReadRun() {
   trace(formatReadRun(run.handle, run.count, run.reachedEnd));
 }
 
-// Writes through the plane pointers leave no call behind; they show as a difference from
-// the copy taken when the planes were handed out or last compared.
-void Machine::notePlaneWrites() {
-  if (planesPage_ < 0 || !traceShadow_) return;
-  const Page& current = graphics_.page(planesPage_);
+void Machine::takeBackPlanes() {
+  const int page = std::exchange(planesPage_, -1);
+  if (isTracing()) tracePlaneWrites(page);
+  pageChanged(page);
+  if (traceShadows_[page]) traceShadowGenerations_[page] = pageGenerations_[page];
+  if (page == graphics_.shownPage()) screenChanged();
+}
+
+void Machine::keepTraceShadow(int page) {
+  std::unique_ptr<Page>& shadow = traceShadows_[page];
+  if (shadow && traceShadowGenerations_[page] == pageGenerations_[page]) return;
+  if (!shadow) shadow = std::make_unique<Page>();
+  *shadow = graphics_.page(page);
+  traceShadowGenerations_[page] = pageGenerations_[page];
+}
+
+// Writes through the plane pointers leave no call behind; they show as a difference from the
+// copy taken when the planes were handed out. The copy is brought up to date byte by byte as
+// the differences are found.
+void Machine::tracePlaneWrites(int page) {
+  if (!traceShadows_[page]) return;
+  const Page& current = graphics_.page(page);
+  Page& before = *traceShadows_[page];
   int changed = 0;
   int first = kPlaneSize;
   int last = -1;
   for (int plane = 0; plane < kPlaneCount; ++plane) {
     const std::uint8_t* now = current[plane].data();
-    const std::uint8_t* before = (*traceShadow_)[plane].data();
-    if (std::memcmp(now, before, kPlaneSize) == 0) continue;
+    std::uint8_t* was = before[plane].data();
+    if (std::memcmp(now, was, kPlaneSize) == 0) continue;
     for (int offset = 0; offset < kPlaneSize; ++offset) {
-      if (now[offset] == before[offset]) continue;
+      if (now[offset] == was[offset]) continue;
+      was[offset] = now[offset];
       ++changed;
       first = std::min(first, offset);
       last = std::max(last, offset);
     }
   }
   if (changed == 0) return;
-  *traceShadow_ = current;
-  traceFormatted("planes page %d: %d bytes changed in %d..%d", planesPage_, changed, first, last);
-}
-
-std::uint64_t Machine::screenGeneration() const {
-  if (planesPage_ >= 0 && planesPage_ == graphics_.shownPage()) {
-    const Page& current = graphics_.page(planesPage_);
-    if (!displayShadow_) {
-      displayShadow_ = std::make_unique<Page>(current);
-      ++generation_;
-    } else if (*displayShadow_ != current) {
-      *displayShadow_ = current;
-      ++generation_;
-    }
-  }
-  return generation_;
+  traceFormatted("planes page %d: %d bytes changed in %d..%d", page, changed, first, last);
 }
 
 }  // namespace qa98::pc98

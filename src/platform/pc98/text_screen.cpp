@@ -50,9 +50,15 @@ void TextScreen::advanceAfterCell() {
   }
 }
 
+void TextScreen::rowsWritten(int firstRow, int lastRow) {
+  ++lastGeneration_;
+  for (int row = firstRow; row <= lastRow; ++row) rowGenerations_[row] = lastGeneration_;
+}
+
 void TextScreen::putSingle(std::uint16_t code) {
   wrapIfPending();
   cells_[cursorRow_][cursorColumn_] = {code, attribute_};
+  rowsWritten(cursorRow_, cursorRow_);
   advanceAfterCell();
 }
 
@@ -65,6 +71,7 @@ void TextScreen::putDouble(std::uint16_t leftCode) {
   cells_[cursorRow_][cursorColumn_] = {leftCode, attribute_};
   ++cursorColumn_;
   cells_[cursorRow_][cursorColumn_] = {static_cast<std::uint16_t>(leftCode | 0x80), attribute_};
+  rowsWritten(cursorRow_, cursorRow_);
   advanceAfterCell();
 }
 
@@ -91,14 +98,17 @@ void TextScreen::backspace() {
 void TextScreen::scrollUp() {
   const int rows = usableRows();
   std::copy(cells_.begin() + 1, cells_.begin() + rows, cells_.begin());
+  rowsWritten(0, rows - 1);
   const int lastRowStart = (rows - 1) * kTextColumns;
   fill(lastRowStart, lastRowStart + kTextColumns - 1, attribute_);
 }
 
 void TextScreen::fill(int fromIndex, int toIndex, std::uint8_t attribute) {
+  if (fromIndex > toIndex) return;
   for (int index = fromIndex; index <= toIndex; ++index) {
     cells_[index / kTextColumns][index % kTextColumns] = {kBlankCode, attribute};
   }
+  rowsWritten(fromIndex / kTextColumns, toIndex / kTextColumns);
 }
 
 // Erasing leaves blanks in the current attribute, as the console writes them.

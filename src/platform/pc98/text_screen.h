@@ -40,6 +40,9 @@ class TextScreen {
   TextScreen();
 
   const TextCell& cell(int row, int column) const { return cells_[row][column]; }
+  // Moves on whenever a cell of the row is written (a write of what it already holds included),
+  // so a view that remembers it knows whether the row must be drawn again.
+  std::uint64_t rowGeneration(int row) const { return rowGenerations_[row]; }
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   bool isWrapPending() const { return wrapPending_; }
@@ -79,8 +82,11 @@ class TextScreen {
   void wrapIfPending();
   void scrollUp();
   void fill(int fromIndex, int toIndex, std::uint8_t attribute);  // cell indexes, inclusive
+  void rowsWritten(int firstRow, int lastRow);
 
   std::array<std::array<TextCell, kTextColumns>, kTextRows> cells_;
+  std::array<std::uint64_t, kTextRows> rowGenerations_{};
+  std::uint64_t lastGeneration_ = 0;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool wrapPending_ = false;
