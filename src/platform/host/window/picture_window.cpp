@@ -21,6 +21,21 @@ std::string sdlFailure(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
+// Calls `action(first, count)` for each run of consecutive rows in the set.
+template <typename Action>
+void forEachRun(pc98::TextRowSet rows, Action action) {
+  int row = 0;
+  while (row < pc98::kTextRows) {
+    if (!rows.test(static_cast<std::size_t>(row))) {
+      ++row;
+      continue;
+    }
+    const int first = row;
+    while (row < pc98::kTextRows && rows.test(static_cast<std::size_t>(row))) ++row;
+    action(first, row - first);
+  }
+}
+
 int displayOf(SDL_Window* window) {
   const int display = SDL_GetWindowDisplayIndex(window);
   return display < 0 ? 0 : display;
@@ -35,6 +50,13 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
   }
   // The click that gives the window its focus only brings it forward; it types no key.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
+  // SDL's software renderer unless SDL_RENDER_DRIVER names another (the environment outranks a
+  // hint of default priority): it draws only the rows that changed, and it spares the process
+  // the OpenGL stack that SDL's first choice loads even where no GPU is (docs/performance.md).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The software renderer draws into the window's own surface; unless told not to, SDL backs
+  // that surface with a texture of an accelerated renderer, which loads OpenGL after all.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const int scale = initialScale(options.scale, usable.w, usable.h, options.aspect);
@@ -53,10 +75,12 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
   }
   SDL_SetWindowMinimumSize(window, size.width, size.height);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  const TextureFormat format =
+      renderer == nullptr ? TextureFormat{} : chooseTextureFormat(renderer, window);
   SDL_Texture* texture =
       renderer == nullptr
           ? nullptr
-          : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+          : SDL_CreateTexture(renderer, format.sdlFormat, SDL_TEXTUREACCESS_STREAMING,
                               pc98::kScreenWidth, pc98::kScreenHeight);
   if (texture == nullptr) {
     error = sdlFailure("cannot draw into the window");
@@ -68,16 +92,27 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
   // Every machine pixel becomes the same block of screen pixels.
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_StartTextInput();
-  auto result =
-      std::unique_ptr<PictureWindow>(new PictureWindow(window, renderer, texture, options.aspect));
+  auto result = std::unique_ptr<PictureWindow>(
+      new PictureWindow(window, renderer, texture, format, options.aspect));
   if (options.fullscreen) result->toggleFullscreen();
   result->redraw();
   return result;
 }
 
 PictureWindow::PictureWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
-                             AspectRatio aspect)
-    : window_(window), renderer_(renderer), texture_(texture), aspect_(aspect) {}
+                             const TextureFormat& format, AspectRatio aspect)
+    : window_(window),
+      renderer_(renderer),
+      texture_(texture),
+      pixelFormat_(format.pixels),
+      pixels_(pc98::kScreenPixels, format.pixels.opaque),
+      aspect_(aspect) {
+  SDL_RendererInfo info{};
+  keepsDrawing_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The texture starts black, like the picture before the first update.
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), pc98::kScreenWidth * 4);
+}
 
 PictureWindow::~PictureWindow() {
   SDL_StopTextInput();
@@ -88,9 +123,55 @@ PictureWindow::~PictureWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void PictureWindow::show(std::span<const std::uint8_t, pc98::kComposedRgbBytes> rgb) {
-  SDL_UpdateTexture(texture_, nullptr, rgb.data(), pc98::kScreenWidth * 3);
-  redraw();
+std::string PictureWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "unknown";
+  return info.name;
+}
+
+bool PictureWindow::update(const pc98::Machine& machine) {
+  const pc98::TextRowSet rows = shown_.takeChangedRows(machine);
+  if (!upload(machine, rows)) return false;
+  drawRows(rows);
+  return true;
+}
+
+bool PictureWindow::upload(const pc98::Machine& machine, pc98::TextRowSet rows) {
+  if (rows.none()) return false;
+  machine.composePixelRows(std::span<std::uint32_t, pc98::kScreenPixels>(pixels_), pixelFormat_,
+                           rows);
+  forEachRun(rows, [&](int first, int count) {
+    const int top = first * pc98::kTextRowPixelLines;
+    const SDL_Rect band{0, top, pc98::kScreenWidth, count * pc98::kTextRowPixelLines};
+    SDL_UpdateTexture(
+        texture_, &band,
+        pixels_.data() + std::size_t{static_cast<std::size_t>(top)} * pc98::kScreenWidth,
+        pc98::kScreenWidth * 4);
+  });
+  return true;
+}
+
+void PictureWindow::drawRows(pc98::TextRowSet rows) {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PictureRect place = placePicture(width, height, aspect_);
+  const bool wholeMultiple = place.width % pc98::kScreenWidth == 0 &&
+                             place.height == place.width / pc98::kScreenWidth * pc98::kScreenHeight;
+  if (!keepsDrawing_ || !drawingIsWhole_ || aspect_ != AspectRatio::square || !wholeMultiple ||
+      width != drawnWidth_ || height != drawnHeight_) {
+    redraw();
+    return;
+  }
+  const int scale = place.width / pc98::kScreenWidth;
+  forEachRun(rows, [&](int first, int count) {
+    const int top = first * pc98::kTextRowPixelLines;
+    const int lines = count * pc98::kTextRowPixelLines;
+    const SDL_Rect source{0, top, pc98::kScreenWidth, lines};
+    const SDL_Rect target{place.x, place.y + top * scale, place.width, lines * scale};
+    SDL_RenderCopy(renderer_, texture_, &source, &target);
+  });
+  SDL_RenderPresent(renderer_);
 }
 
 SDL_Texture* PictureWindow::enlargedPicture(int width, int height) {
@@ -126,6 +207,9 @@ void PictureWindow::redraw() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, source, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  drawingIsWhole_ = true;
+  drawnWidth_ = width;
+  drawnHeight_ = height;
 }
 
 void PictureWindow::toggleFullscreen() {

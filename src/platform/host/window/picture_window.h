@@ -5,6 +5,12 @@
 // multiples first and then stretched smoothly, so that every stroke keeps one width. The
 // picture's place is worked out anew from the window's size at every drawing. The title can
 // carry a short message for a few seconds.
+//
+// Only what changed costs anything: the text rows whose generations moved are composed, in the
+// texture's own pixel format, and uploaded; the software renderer, whose drawing stays in the
+// window between presents, draws only those rows again. Nothing is drawn or presented when no
+// row changed. The renderer is SDL's software one unless SDL_RENDER_DRIVER names another
+// (docs/performance.md says why).
 
 #include <SDL.h>
 
@@ -13,9 +19,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/host/options.h"
+#include "platform/host/window/texture_format.h"
 #include "platform/pc98/machine.h"
+#include "platform/pc98/shown_generations.h"
 
 namespace qa98::host {
 
@@ -29,10 +38,13 @@ class PictureWindow {
   PictureWindow(const PictureWindow&) = delete;
   PictureWindow& operator=(const PictureWindow&) = delete;
 
-  // Shows a new picture: 640 × 400, three bytes (R, G, B) a pixel.
-  void show(std::span<const std::uint8_t, pc98::kComposedRgbBytes> rgb);
-  // Draws the last picture again: the window was exposed or changed its size.
+  // Brings the picture up to date with the machine; false when nothing had changed, and then
+  // nothing was drawn or presented.
+  bool update(const pc98::Machine& machine);
+  // Draws the last picture again, whole: the window was exposed or changed its size.
   void redraw();
+  // The SDL renderer in use ("software", "opengl", ...).
+  std::string rendererName() const;
   // The window's size changes: the picture is drawn again now and for a moment after.
   void sizeChanging();
   // Fullscreen on the desktop's size, and back to the window as it was.
@@ -54,7 +66,11 @@ class PictureWindow {
  private:
   using Clock = std::chrono::steady_clock;
   PictureWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
-                AspectRatio aspect);
+                const TextureFormat& format, AspectRatio aspect);
+  // Composes and uploads the rows; true when there were any.
+  bool upload(const pc98::Machine& machine, pc98::TextRowSet rows);
+  // Draws the rows alone where the last drawing is still in the window, else everything.
+  void drawRows(pc98::TextRowSet rows);
   // The picture enlarged by whole multiples, nearest neighbour, for the smooth stretch; null
   // where the renderer cannot draw into a texture.
   SDL_Texture* enlargedPicture(int width, int height);
@@ -62,6 +78,16 @@ class PictureWindow {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
+  pc98::PixelFormat pixelFormat_;
+  // Drawing stays in the window between presents (the software renderer), so a change can be
+  // drawn alone over the last drawing.
+  bool keepsDrawing_ = false;
+  // The last drawing is whole and at the window's present size.
+  bool drawingIsWhole_ = false;
+  int drawnWidth_ = 0;
+  int drawnHeight_ = 0;
+  pc98::ShownGenerations shown_;
+  std::vector<std::uint32_t> pixels_;
   SDL_Texture* enlarged_ = nullptr;
   int enlargedWidth_ = 0;
   int enlargedHeight_ = 0;

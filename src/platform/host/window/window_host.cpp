@@ -58,8 +58,7 @@ WindowHost::WindowHost(const HostContext& context, std::unique_ptr<PictureWindow
       volumePercent_(context.options.volumePercent),
       recording_(context.recording),
       snapshots_(context.snapshots),
-      turbo_(context.options.turbo),
-      picture_(pc98::kComposedRgbBytes) {
+      turbo_(context.options.turbo) {
   if (context.options.keys) script_.emplace(*context.options.keys);
 }
 
@@ -243,14 +242,14 @@ void WindowHost::playSound(pc98::Machine& machine) {
 void WindowHost::presentIfChanged(pc98::Machine& machine) {
   const std::uint64_t generation = machine.screenGeneration();
   if (pictureShown_ && generation == shownGeneration_) return;
-  machine.composeRgb(asPicture(picture_));
-  window_->show(asPicture(picture_));
-  lastPresented_ = Clock::now();
   pictureShown_ = true;
   shownGeneration_ = generation;
+  // A change the window does not draw (the text cursor moved) presents nothing.
+  if (window_->update(machine)) lastPresented_ = Clock::now();
 }
 
 void WindowHost::saveScreenshot(pc98::Machine& machine) {
+  picture_.resize(pc98::kComposedRgbBytes);
   machine.composeRgb(asPicture(picture_));
   const std::filesystem::path path = screenshotPath();
   std::string error;
