@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <span>
@@ -108,11 +109,11 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   }
   while (!typedSomething_) {
     SDL_Event event;
-    const int timeout = window_->millisecondsUntilTimedWork();
+    const int timeout = millisecondsUntilTimedWork();
     const bool gotEvent =
         timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     if (gotEvent) handleEvent(event, machine);
-    window_->doTimedWork();
+    doTimedWork();
     // The keys may have been a screenshot or a window change: show the result.
     presentIfChanged(machine);
   }
@@ -129,7 +130,20 @@ void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
   if (presentation == Presentation::immediate || now - lastPresented_ >= kFrame) {
     presentIfChanged(machine);
   }
+  doTimedWork();
+}
+
+void WindowHost::doTimedWork() {
   window_->doTimedWork();
+  if (speakers_) speakers_->closeWhenQuiet();
+}
+
+int WindowHost::millisecondsUntilTimedWork() const {
+  const int window = window_->millisecondsUntilTimedWork();
+  const int speakers = speakers_ ? speakers_->millisecondsUntilQuietCheck() : -1;
+  if (window < 0) return speakers;
+  if (speakers < 0) return window;
+  return std::min(window, speakers);
 }
 
 void WindowHost::pumpEvents(pc98::Machine& machine) {

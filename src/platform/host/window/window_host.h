@@ -50,6 +50,10 @@ class WindowHost final : public pc98::Host {
   void handleEvent(const SDL_Event& event, pc98::Machine& machine);
   void playSound(pc98::Machine& machine);
   void presentIfChanged(pc98::Machine& machine);
+  // The window's and the speakers' work that waits for its time, and how long until there is
+  // some (-1: none).
+  void doTimedWork();
+  int millisecondsUntilTimedWork() const;
   void saveScreenshot(pc98::Machine& machine);
   void typeKey(pc98::Machine& machine, const WindowKey& key);
   void toggleSound();
