@@ -11,7 +11,11 @@ constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 
 void placeCursor(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  out += "\x1b[";
+  appendDecimal(out, row + 1);
+  out += ';';
+  appendDecimal(out, column + 1);
+  out += 'H';
 }
 
 TerminalColour textColour(int machineColour) {
@@ -22,15 +26,25 @@ TerminalColour textColour(int machineColour) {
 }  // namespace
 
 std::string TerminalFrame::render(const pc98::Machine& machine, TerminalSize size) {
+  if (size.columns < pc98::kTextColumns || size.rows < pc98::kTextRows) return renderNotice(size);
+  // Rows whose generations stand still would come out as they did: only the others are
+  // composed and drawn.
+  if (clearFirst_ || showingNotice_) shownGenerations_.forget();
+  const pc98::TextRowSet rows = shownGenerations_.takeChangedRows(machine);
   picture_.resize(pc98::kComposedRgbBytes);
   const std::span<std::uint8_t, pc98::kComposedRgbBytes> picture(picture_.data(), picture_.size());
-  machine.composeRgb(picture);
-  return render(machine.textScreen(), picture, size);
+  machine.composeRgbRows(picture, rows);
+  return renderRows(machine.textScreen(), picture, rows);
 }
 
 std::string TerminalFrame::render(const pc98::TextScreen& screen, ComposedPicture picture,
                                   TerminalSize size) {
   if (size.columns < pc98::kTextColumns || size.rows < pc98::kTextRows) return renderNotice(size);
+  return renderRows(screen, picture, pc98::kAllTextRows);
+}
+
+std::string TerminalFrame::renderRows(const pc98::TextScreen& screen, ComposedPicture picture,
+                                      pc98::TextRowSet rows) {
   std::string out(kHideCursor);
   if (clearFirst_ || showingNotice_) {
     out += kClear;
@@ -39,10 +53,12 @@ std::string TerminalFrame::render(const pc98::TextScreen& screen, ComposedPictur
     showingNotice_ = false;
   }
   for (int row = 0; row < pc98::kTextRows; ++row) {
-    std::string drawn = renderRow(screen, picture, row);
-    if (drawn == shownRows_[row]) continue;
-    out += drawn;
-    shownRows_[row] = std::move(drawn);
+    if (!rows.test(static_cast<std::size_t>(row))) continue;
+    rowBuffer_.clear();
+    renderRow(rowBuffer_, screen, picture, row);
+    if (rowBuffer_ == shownRows_[row]) continue;
+    out += rowBuffer_;
+    shownRows_[row].swap(rowBuffer_);
   }
   out += "\x1b[0m";
   placeCursor(out, screen.cursorRow(), screen.cursorColumn());
@@ -77,8 +93,10 @@ void TerminalFrame::applyColours(std::string& out, TerminalColour foreground,
                                  TerminalColour background, bool underline) {
   const Look look{foreground, background, underline};
   if (lookInForce_ && *lookInForce_ == look) return;
-  out += "\x1b[0" + colourParameters(ColourLayer::foreground, foreground, depth_) +
-         colourParameters(ColourLayer::background, background, depth_) + (underline ? ";4m" : "m");
+  out += "\x1b[0";
+  appendColourParameters(out, ColourLayer::foreground, foreground, depth_);
+  appendColourParameters(out, ColourLayer::background, background, depth_);
+  out += underline ? ";4m" : "m";
   lookInForce_ = look;
 }
 
@@ -105,9 +123,8 @@ void TerminalFrame::appendPictureCell(std::string& out, ComposedPicture picture,
   out += kUpperHalfBlock;
 }
 
-std::string TerminalFrame::renderRow(const pc98::TextScreen& screen, ComposedPicture picture,
-                                     int row) {
-  std::string out;
+void TerminalFrame::renderRow(std::string& out, const pc98::TextScreen& screen,
+                              ComposedPicture picture, int row) {
   placeCursor(out, row, 0);
   lookInForce_.reset();
   bool placed = true;  // the terminal's cursor stands where the next cell goes
@@ -147,7 +164,6 @@ std::string TerminalFrame::renderRow(const pc98::TextScreen& screen, ComposedPic
       placed = false;  // a terminal may draw it one or two columns wide
     }
   }
-  return out;
 }
 
 }  // namespace qa98::host

@@ -6,7 +6,8 @@
 // the bottom 8 × 8. Every cell sets both its colours, so the terminal's own theme, light or
 // dark, never shows through. Every character is placed by its cell, so characters that a
 // terminal draws narrower or wider than the machine does never shift the rest of the row. Only
-// rows that changed since the previous frame are drawn again.
+// rows that changed since the previous frame are drawn again; drawn from a machine, only the
+// rows whose generations moved are composed and looked at in the first place.
 //
 // A terminal smaller than the machine's 80 × 25 cells gets a short notice, centred, of the size
 // needed and the size it has, instead of a cut picture; the picture comes back, whole, once
@@ -21,6 +22,7 @@
 #include "platform/host/terminal/cell_colours.h"
 #include "platform/host/terminal/terminal_palette.h"
 #include "platform/pc98/machine.h"
+#include "platform/pc98/shown_generations.h"
 #include "platform/pc98/text_screen.h"
 
 namespace qa98::host {
@@ -48,7 +50,11 @@ class TerminalFrame {
   void redrawAll() { clearFirst_ = true; }
 
  private:
-  std::string renderRow(const pc98::TextScreen& screen, ComposedPicture picture, int row);
+  std::string renderRows(const pc98::TextScreen& screen, ComposedPicture picture,
+                         pc98::TextRowSet rows);
+  // Appends the row, drawn, to `out`.
+  void renderRow(std::string& out, const pc98::TextScreen& screen, ComposedPicture picture,
+                 int row);
   std::string renderNotice(TerminalSize size);
   void appendPictureCell(std::string& out, ComposedPicture picture, int row, int column);
   void applyColours(std::string& out, TerminalColour foreground, TerminalColour background,
@@ -67,6 +73,8 @@ class TerminalFrame {
   std::optional<Look> lookInForce_;  // while a row is drawn
   std::vector<std::uint8_t> picture_;
   std::array<std::string, pc98::kTextRows> shownRows_;
+  std::string rowBuffer_;
+  pc98::ShownGenerations shownGenerations_;
 };
 
 }  // namespace qa98::host

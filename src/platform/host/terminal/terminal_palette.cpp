@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -60,12 +61,31 @@ int nearestPaletteIndex(TerminalColour colour) {
 }
 
 std::string colourParameters(ColourLayer layer, TerminalColour colour, ColourDepth depth) {
-  std::string parameters = layer == ColourLayer::foreground ? ";38" : ";48";
+  std::string parameters;
+  appendColourParameters(parameters, layer, colour, depth);
+  return parameters;
+}
+
+void appendColourParameters(std::string& out, ColourLayer layer, TerminalColour colour,
+                            ColourDepth depth) {
+  out += layer == ColourLayer::foreground ? ";38" : ";48";
   if (depth == ColourDepth::palette256) {
-    return parameters + ";5;" + std::to_string(nearestPaletteIndex(colour));
+    out += ";5;";
+    appendDecimal(out, nearestPaletteIndex(colour));
+    return;
   }
-  return parameters + ";2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) +
-         ";" + std::to_string(colour.blue);
+  out += ";2;";
+  appendDecimal(out, colour.red);
+  out += ';';
+  appendDecimal(out, colour.green);
+  out += ';';
+  appendDecimal(out, colour.blue);
+}
+
+void appendDecimal(std::string& out, int value) {
+  char digits[16];
+  const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
 }
 
 }  // namespace qa98::host

@@ -22,5 +22,10 @@ enum class ColourLayer { foreground, background };
 
 // The SGR parameters that set a colour, with a leading ";": ";38;2;R;G;B" or ";48;5;N".
 std::string colourParameters(ColourLayer layer, TerminalColour colour, ColourDepth depth);
+// The same, appended to `out`: a frame builds no string per cell.
+void appendColourParameters(std::string& out, ColourLayer layer, TerminalColour colour,
+                            ColourDepth depth);
+// A number in decimal, appended to `out`.
+void appendDecimal(std::string& out, int value);
 
 }  // namespace qa98::host
