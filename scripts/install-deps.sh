@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev unifont
   xvfb xdotool imagemagick x11-utils
+  scdoc man-db groff-base lintian desktop-file-utils appstream
 )
 
 updated=false
