@@ -1,11 +1,21 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
 .PHONY: run test lint deps build install uninstall deb format clean
 
-SAMPLES_DIR := build/default/samples
+RUN_DIR := build/run
 
-# The reader always ends with status 1, as it did on the machine: that is no failure here.
-run: deps build
-	cd $(SAMPLES_DIR) && { ../qa98 $(ARGS) || [ $$? -eq 1 ]; }
+# Builds only what it shows (the reader, the pack tool, the samples), optimised and without the
+# tests, and shows the samples. The reader always ends with status 1, as it did on the machine:
+# that is no failure here.
+run: deps
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && ! { [ -t 0 ] && [ -t 1 ]; }; then \
+	  echo "make run: qa98 needs a display (DISPLAY or WAYLAND_DISPLAY) or a terminal to show" \
+	       "itself in, and this has neither; run it from a terminal, or see the README for" \
+	       "--host=headless" >&2; \
+	  exit 1; \
+	fi
+	cmake --preset run
+	cmake --build --preset run
+	$(RUN_DIR)/qa98 --dir=$(RUN_DIR)/samples $(ARGS) || [ $$? -eq 1 ]
 
 test: deps
 	cmake --preset default
@@ -21,25 +31,25 @@ test: deps
 lint: deps
 	scripts/lint.sh
 
-# Installs the optimised build under PREFIX (default /usr/local); DESTDIR is honoured.
+# Installs the optimised build of `make run` under PREFIX (default /usr/local); DESTDIR is
+# honoured.
 PREFIX ?= /usr/local
-INSTALL_BUILD := build/release
 
 install: deps
-	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build --preset release
-	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
+	cmake --preset run -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset run
+	cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
 # Removes what the last install put in place, file by file, from its manifest (give the same
 # DESTDIR as the install).
 uninstall:
-	cmake -DMANIFEST=$(INSTALL_BUILD)/install_manifest.txt -P cmake/Uninstall.cmake
+	cmake -DMANIFEST=$(RUN_DIR)/install_manifest.txt -P cmake/Uninstall.cmake
 
-# The Debian package of the optimised build: build/release/qa98_VERSION_amd64.deb.
+# The Debian package of the optimised build of `make run`: build/run/qa98_VERSION_amd64.deb.
 deb: deps
-	cmake --preset release
-	cmake --build --preset release
-	cd $(INSTALL_BUILD) && cpack -G DEB
+	cmake --preset run
+	cmake --build --preset run
+	cd $(RUN_DIR) && cpack -G DEB
 
 deps:
 	@scripts/install-deps.sh

@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
-  libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev unifont
-  xvfb xdotool imagemagick x11-utils
+  libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev libx11-dev unifont
+  xvfb xdotool imagemagick x11-utils openbox
   scdoc man-db groff-base lintian desktop-file-utils appstream
 )
 

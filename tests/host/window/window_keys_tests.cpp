@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Tab", SDLK_TAB, 0, kFirst, WindowKeyAction::fastForwardStart, 0, 0},
         KeyCase{"TabHeld", SDLK_TAB, 0, kRepeated, WindowKeyAction::none, 0, 0},
         KeyCase{"F12", SDLK_F12, 0, kFirst, WindowKeyAction::saveScreenshot, 0, 0},
+        KeyCase{"F11", SDLK_F11, 0, kFirst, WindowKeyAction::toggleFullscreen, 0, 0},
+        KeyCase{"F11Held", SDLK_F11, 0, kRepeated, WindowKeyAction::none, 0, 0},
+        KeyCase{"F9", SDLK_F9, 0, kFirst, WindowKeyAction::toggleSound, 0, 0},
         KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, kFirst, WindowKeyAction::toggleFullscreen, 0,
                 0},
         KeyCase{"AltEnterHeld", SDLK_RETURN, KMOD_RALT, kRepeated, WindowKeyAction::none, 0, 0}),
@@ -79,6 +82,29 @@ TEST(WindowKeys, TextInputTypesPrintableAsciiWithKeyNumbers) {
     EXPECT_EQ(keys[index].code, codes[index]);
     EXPECT_EQ(keys[index].scanCode, scanCodes[index]);
   }
+}
+
+// The mouse types keys of the machine: the left button Return, the right one ESC (the ESC
+// key, confirmed by its number), the wheel the cursor keys, a few at most for one turn.
+TEST(WindowKeys, MouseButtonsAndWheelTypeKeys) {
+  const WindowKey left = qa98::host::translateMouseButton(SDL_BUTTON_LEFT);
+  EXPECT_EQ(left.action, WindowKeyAction::typeKey);
+  EXPECT_EQ(left.code, 0x0D);
+  EXPECT_EQ(left.scanCode, 0x1C);
+  const WindowKey right = qa98::host::translateMouseButton(SDL_BUTTON_RIGHT);
+  EXPECT_EQ(right.code, 0x1B);
+  EXPECT_EQ(right.scanCode, 0x00);
+  EXPECT_EQ(qa98::host::translateMouseButton(SDL_BUTTON_MIDDLE).action, WindowKeyAction::none);
+
+  const std::vector<WindowKey> up = qa98::host::translateWheel(2);
+  ASSERT_EQ(up.size(), 2u);
+  EXPECT_EQ(up[0].code, 0x0B);
+  EXPECT_EQ(up[0].scanCode, 0x3A);
+  const std::vector<WindowKey> down = qa98::host::translateWheel(-1);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].code, 0x0A);
+  EXPECT_EQ(qa98::host::translateWheel(-40).size(), 3u);
+  EXPECT_TRUE(qa98::host::translateWheel(0).empty());
 }
 
 TEST(WindowKeys, TraceNamesKeysAsTheKeyScriptDoes) {

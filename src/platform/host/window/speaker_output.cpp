@@ -1,7 +1,6 @@
 #include "platform/host/window/speaker_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/host/window/quiet_standard_error.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,27 +20,6 @@ constexpr Uint32 kCushionSamples = kSampleRate / 20;
 // More than this queued means virtual time has run ahead of the device; sound beyond it is
 // dropped instead of piling up late.
 constexpr Uint32 kMaximumQueuedSamples = kSampleRate / 2;
-
-// Sound libraries tell stderr at length why they found no device; the user gets one line
-// from qa98 instead. stderr points at /dev/null while this lives.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) close(nowhere);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 SDL_AudioDeviceID openDevice(std::string& error) {
   QuietStandardError quiet;
@@ -104,6 +82,10 @@ void SpeakerOutput::finishBell() {
   // Let the shaping ring out too, so the end of the bell is not cut off.
   plain_.insert(plain_.end(), static_cast<std::size_t>(filter_.latencySamples()), 0);
   queue(plain_);
+}
+
+void SpeakerOutput::silence() {
+  SDL_ClearQueuedAudio(device_);
 }
 
 void SpeakerOutput::queue(std::vector<std::int16_t>& samples) {

@@ -33,6 +33,8 @@ class SpeakerOutput {
   // Plays the rest of a ringing bell now: virtual time stands still while the program waits
   // for a key, and the bell must not hang until it moves again.
   void finishBell();
+  // Drops what is queued: the sound was switched off.
+  void silence();
 
  private:
   SpeakerOutput(SDL_AudioDeviceID device, int sampleRate, double gain);

@@ -1,5 +1,7 @@
 #include "platform/host/window/window_keys.h"
 
+#include <algorithm>
+
 #include "platform/pc98/key_codes.h"
 
 namespace qa98::host {
@@ -42,6 +44,11 @@ WindowKey translateKeyDown(SDL_Keycode key, std::uint16_t modifiers, KeyRepeat r
     case SDLK_TAB:
       return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::fastForwardStart)
                                         : WindowKey{};
+    case SDLK_F9:
+      return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::toggleSound) : WindowKey{};
+    case SDLK_F11:
+      return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::toggleFullscreen)
+                                        : WindowKey{};
     case SDLK_F12:
       return repeat == KeyRepeat::first ? hostAction(WindowKeyAction::saveScreenshot) : WindowKey{};
     case SDLK_c:
@@ -62,6 +69,26 @@ std::vector<WindowKey> translateTextInput(std::string_view utf8) {
     if (code >= 0x20 && code < 0x7F) keys.push_back(typed(code, pc98::scanCodeForCharacter(code)));
   }
   return keys;
+}
+
+WindowKey translateMouseButton(std::uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return typed(pc98::kCodeReturn, pc98::kScanReturn);
+    case SDL_BUTTON_RIGHT:
+      return typed(pc98::kCodeEscape, pc98::kScanEscape);
+    default:
+      return {};
+  }
+}
+
+std::vector<WindowKey> translateWheel(int steps) {
+  // A fast spin of a free-running wheel must not fill the type-ahead queue at once.
+  constexpr int kMostKeysAtOnce = 3;
+  const WindowKey key =
+      steps > 0 ? typed(pc98::kCodeUp, pc98::kScanUp) : typed(pc98::kCodeDown, pc98::kScanDown);
+  const int count = std::min(steps > 0 ? steps : -steps, kMostKeysAtOnce);
+  return std::vector<WindowKey>(static_cast<std::size_t>(std::max(count, 0)), key);
 }
 
 std::string traceToken(const WindowKey& key) {
