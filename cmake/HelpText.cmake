@@ -1,22 +1,31 @@
-# cmake -DGROFF=… -DPAGE=page.1 -DOUTPUT=help.cpp -DNAMESPACE=ns -DSECTIONS="A;B" \
-#       [-DENTRIES=SECTION] -P HelpText.cmake
+# cmake -DSCDOC=… -DGROFF=… -DPAGE=page.1.scd -DOUTPUT=help.cpp -DNAMESPACE=ns \
+#       -DSECTIONS="A|B" [-DENTRIES=SECTION -DPROGRAM=name] -P HelpText.cmake
 #
-# A program's --help text from its own man page, so that the two never disagree: the page is
-# formatted for an 80-column terminal, the SECTIONS named are kept (indented less than man
+# A program's --help text from the source of its own man page, so that the two never disagree:
+# the page is made with scdoc and formatted by groff for an 80-column terminal, the SECTIONS named are kept (indented less than man
 # indents them), and written into OUTPUT as `const char* helpText()` in NAMESPACE. With ENTRIES,
 # each entry of that section (a line of its own, then its indented text) is also given alone by
 # `const char* entryHelp(std::string_view firstWord)`, for `COMMAND --help`.
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" SECTIONS "${SECTIONS}")
 
+execute_process(COMMAND "${SCDOC}" INPUT_FILE "${PAGE}" OUTPUT_FILE "${OUTPUT}.1"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "scdoc failed on ${PAGE}")
+endif()
 execute_process(
-  COMMAND "${GROFF}" -k -t -mandoc -Tutf8 -rLL=78n -rHY=0 -P-c -P-b -P-o -P-u "${PAGE}"
+  COMMAND "${GROFF}" -k -t -mandoc -Tutf8 -rLL=78n -rHY=0 -P-c -P-b -P-o -P-u "${OUTPUT}.1"
   OUTPUT_VARIABLE formatted RESULT_VARIABLE status ERROR_VARIABLE errors)
+file(REMOVE "${OUTPUT}.1")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "groff failed on ${PAGE}: ${errors}")
 endif()
 
-# Lines, the page's running header and footer left out. A ";" would split a CMake list.
-string(REPLACE ";" "\\;" formatted "${formatted}")
+# Lines, the page's running header and footer left out. A ";" would split a CMake list, and a
+# "\" escape the character after it: both stand in for themselves until the text is written.
+string(REPLACE "\\" "<backslash>" formatted "${formatted}")
+string(REPLACE ";" "<semicolon>" formatted "${formatted}")
 string(REPLACE "\n" ";" lines "${formatted}")
 
 set(help "")
@@ -58,6 +67,15 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 string(REGEX REPLACE "\n+$" "\n" help "${help}")
+
+foreach(name help ${entryNames})
+  set(variable help)
+  if(NOT name STREQUAL "help")
+    set(variable entry_${name})
+  endif()
+  string(REPLACE "<backslash>" "\\" ${variable} "${${variable}}")
+  string(REPLACE "<semicolon>" ";" ${variable} "${${variable}}")
+endforeach()
 
 set(source "// Made from the man page at build time; edit the page (docs/man/), not this file.\n")
 string(APPEND source "#include <string_view>\n\nnamespace ${NAMESPACE} {\n\n")

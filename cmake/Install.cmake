@@ -27,7 +27,6 @@ foreach(size ${QA98_ICON_SIZES})
 endforeach()
 
 # The man pages, from the same sources as the programs' --help (docs/man/*.scd).
-find_program(QA98_SCDOC scdoc REQUIRED)
 set(QA98_MAN_PAGES "")
 foreach(program qa98 qa98pack)
   set(page "${QA98_DESKTOP_DIR}/man/${program}.1")

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/fatal_message.h"
+#include "app/help_text.h"
 #include "app/host_choice.h"
+#include "app/installed_samples.h"
 #include "app/missing_data.h"
 #include "flow/program.h"
 #include "flow/program_exit.h"
@@ -51,7 +53,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   if (!line.error.empty()) return reportBadOption(line.error);
   const host::HostOptions& options = line.options;
   if (options.help) {
-    std::fputs(host::hostHelpText(), stdout);
+    std::fputs(helpText(), stdout);
     return kHelpStatus;
   }
   if (options.version) {
@@ -109,7 +111,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   }
   if (!outcome.fatalMessage.empty()) {
     std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 missingDataNote(outcome.fatalMessage, disk).c_str());
+                 missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
   }
   return outcome.exitStatus;
 }

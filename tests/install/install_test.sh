@@ -22,6 +22,24 @@ status=0
 [ "$status" -eq 1 ] || fail "qa98 ended with $status: $(cat "$scratch/out")"
 [ "$(grep -c . "$scratch/shots/0001.txt")" -ge 5 ] || fail "the menu is empty: $(cat "$scratch/shots/0001.txt")"
 
+# The installed reader on the installed samples named with --dir, from anywhere.
+status=0
+(cd "$scratch" && "$root/bin/qa98" --host=headless --dir="$root/share/qa98/samples" \
+  --keys=ret --snapshot-dir="$scratch/shots-dir") >"$scratch/out" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "qa98 --dir ended with $status: $(cat "$scratch/out")"
+[ -s "$scratch/shots-dir/0002.txt" ] || fail "no stage after Return: $(cat "$scratch/out")"
+
+# Started where there are no sets, it says where the installed samples are and how to open them;
+# so does a copy of the installed tree moved elsewhere.
+mkdir "$scratch/empty"
+for prefix in "$root" "$scratch/moved/usr"; do
+  if [ "$prefix" != "$root" ]; then mkdir -p "$scratch/moved" && cp -a "$root" "$scratch/moved/"; fi
+  (cd "$scratch/empty" && "$prefix/bin/qa98" --host=headless) >"$scratch/out" 2>&1 || true
+  grep -qF -- "--dir=$prefix/share/qa98/samples" "$scratch/out" ||
+    fail "no hint of the installed samples from $prefix: $(cat "$scratch/out")"
+done
+rm -rf "$scratch/moved"
+
 # The installed checker finds nothing wrong with them.
 "$root/bin/qa98pack" check "$root/share/qa98/samples" || fail "qa98pack check reported problems"
 
