@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test lint deps build install uninstall deb format clean
+.PHONY: run test lint fuzz deps build install uninstall deb format clean
 
 RUN_DIR := build/run
 
@@ -50,6 +50,10 @@ deb: deps
 	cmake --preset run
 	cmake --build --preset run
 	cd $(RUN_DIR) && cpack -G DEB
+
+# Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
+fuzz: deps
+	scripts/fuzz.sh
 
 deps:
 	@scripts/install-deps.sh

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev libx11-dev unifont
-  xvfb xdotool imagemagick x11-utils openbox
+  xvfb xdotool imagemagick x11-utils openbox python3
   scdoc man-db groff-base lintian desktop-file-utils appstream
 )
 
@@ -50,4 +50,5 @@ if [ -z "$clang_major" ]; then
   echo "cannot tell the version of clang from 'clang --version'" >&2
   exit 1
 fi
-install_missing "libclang-rt-${clang_major}-dev"
+# make fuzz reads line coverage with the llvm-profdata and llvm-cov of the same version.
+install_missing "libclang-rt-${clang_major}-dev" "llvm-${clang_major}"

@@ -14,8 +14,17 @@ if [ ! -f build/sanitize/compile_commands.json ]; then
 fi
 # The generated font ROM source must exist for the machine's files to be read.
 cmake --build --preset sanitize --target qa98_machine >/dev/null
+# The fuzzers' instrumented copies of the libraries compile the same sources again: checked
+# once, from their plain library's commands.
+mkdir -p build/lint
+python3 - <<'PYTHON'
+import json
+commands = json.load(open("build/sanitize/compile_commands.json"))
+plain = [entry for entry in commands if "_fuzz.dir/" not in entry.get("output", entry["command"])]
+json.dump(plain, open("build/lint/compile_commands.json", "w"))
+PYTHON
 mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
 echo "clang-tidy: ${#checked[@]} files"
 printf '%s\n' "${checked[@]}" |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build/sanitize --quiet 2>/dev/null
+  xargs -P "$(nproc)" -n 4 clang-tidy -p build/lint --quiet 2>/dev/null
 echo "lint: clean"
