@@ -1,11 +1,12 @@
 # cmake -DSCDOC=… -DGROFF=… -DPAGE=page.1.scd -DOUTPUT=help.cpp -DNAMESPACE=ns \
-#       -DSECTIONS="A|B" [-DENTRIES=SECTION -DPROGRAM=name] -P HelpText.cmake
+#       -DSECTIONS="A|B" [-DENTRIES=SECTION -DENTRY_FUNCTION=name -DPROGRAM=name] \
+#       -P HelpText.cmake
 #
 # A program's --help text from the source of its own man page, so that the two never disagree:
 # the page is made with scdoc and formatted by groff for an 80-column terminal, the SECTIONS named are kept (indented less than man
 # indents them), and written into OUTPUT as `const char* helpText()` in NAMESPACE. With ENTRIES,
 # each entry of that section (a line of its own, then its indented text) is also given alone by
-# `const char* entryHelp(std::string_view firstWord)`, for `COMMAND --help`.
+# `const char* ENTRY_FUNCTION(std::string_view firstWord)`, for `COMMAND --help`.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" SECTIONS "${SECTIONS}")
 
@@ -42,7 +43,10 @@ foreach(line IN LISTS lines)
     list(FIND SECTIONS "${section}" found)
     if(found GREATER -1)
       set(keep TRUE)
-      string(APPEND help "${section}\n")
+      # The page's NAME line opens the help as it stands, without a heading.
+      if(NOT section STREQUAL "NAME")
+        string(APPEND help "${section}\n")
+      endif()
     else()
       set(keep FALSE)
     endif()
@@ -51,6 +55,9 @@ foreach(line IN LISTS lines)
   endif()
   # man indents text by 7 columns and entry bodies by 11; --help by 2 and 6.
   string(REGEX REPLACE "^       " "  " shown "${line}")
+  if(section STREQUAL "NAME")
+    string(STRIP "${line}" shown)
+  endif()
   if(keep)
     string(APPEND help "${shown}\n")
   endif()
@@ -81,7 +88,7 @@ set(source "// Made from the man page at build time; edit the page (docs/man/), 
 string(APPEND source "#include <string_view>\n\nnamespace ${NAMESPACE} {\n\n")
 string(APPEND source "const char* helpText() {\n  return R\"qa98help(${help})qa98help\";\n}\n")
 if(DEFINED ENTRIES)
-  string(APPEND source "\nconst char* entryHelp(std::string_view firstWord) {\n")
+  string(APPEND source "\nconst char* ${ENTRY_FUNCTION}(std::string_view firstWord) {\n")
   foreach(name IN LISTS entryNames)
     string(REGEX REPLACE "\n+$" "\n" text "${entry_${name}}")
     string(APPEND source "  if (firstWord == \"${name}\") return R\"qa98help(${text})qa98help\";\n")

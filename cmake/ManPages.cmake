@@ -3,15 +3,16 @@
 find_program(QA98_SCDOC scdoc REQUIRED)
 find_program(QA98_GROFF groff REQUIRED)
 
-# qa98_help_source(<output variable> <program> <namespace> <sections> [<entries section>])
+# qa98_help_source(<output variable> <program> <namespace> <sections>
+#                  [<entries section> <function giving one entry>])
 function(qa98_help_source variable program namespace sections)
   set(page "${PROJECT_SOURCE_DIR}/docs/man/${program}.1.scd")
   set(output "${CMAKE_BINARY_DIR}/generated/${program}_help.cpp")
   # A list would be split into separate arguments on the way: "|" stands for ";".
   string(REPLACE ";" "|" sections "${sections}")
   set(entries "")
-  if(ARGC GREATER 4)
-    set(entries "-DENTRIES=${ARGV4}")
+  if(ARGC GREATER 5)
+    set(entries "-DENTRIES=${ARGV4}" "-DENTRY_FUNCTION=${ARGV5}")
   endif()
   add_custom_command(
     OUTPUT "${output}"
