@@ -120,7 +120,7 @@ void WindowHost::pumpEvents(pc98::Machine& machine) {
 }
 
 void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
-  WindowKey key;
+  HostKey key;
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window, or SIGINT to the process, is the console break.
@@ -135,7 +135,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       }
       return;
     case SDL_TEXTINPUT:
-      for (const WindowKey& typed : translateTextInput(event.text.text)) {
+      for (const HostKey& typed : keysForText(event.text.text)) {
         machine.traceHostEvent("key " + traceToken(typed));
         machine.typeKey(typed.code, typed.scanCode);
         typedSomething_ = true;
@@ -152,29 +152,29 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       return;
   }
   switch (key.action) {
-    case WindowKeyAction::none:
+    case KeyAction::none:
       break;
-    case WindowKeyAction::typeKey:
+    case KeyAction::typeKey:
       machine.traceHostEvent("key " + traceToken(key));
       machine.typeKey(key.code, key.scanCode);
       typedSomething_ = true;
       break;
-    case WindowKeyAction::consoleBreak:
+    case KeyAction::consoleBreak:
       machine.traceHostEvent("key ctrl-c");
       machine.typeBreak();
       typedSomething_ = true;
       break;
-    case WindowKeyAction::fastForwardStart:
+    case KeyAction::fastForwardStart:
       fastForward_ = true;
       break;
-    case WindowKeyAction::fastForwardEnd:
+    case KeyAction::fastForwardEnd:
       fastForward_ = false;
       pacer_.restart();
       break;
-    case WindowKeyAction::saveScreenshot:
+    case KeyAction::saveScreenshot:
       saveScreenshot(machine);
       break;
-    case WindowKeyAction::toggleFullscreen:
+    case KeyAction::toggleFullscreen:
       window_->toggleFullscreen();
       break;
   }
