@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test lint deps build format clean
+.PHONY: run test lint deps build format clean web web-build serve-web bench-web
 
 SAMPLES_DIR := build/default/samples
 
@@ -12,7 +12,8 @@ test: deps
 	cmake --build --preset default
 	cmake --preset sanitize
 	cmake --build --preset sanitize
-	ctest --preset sanitize -j2
+	$(MAKE) --no-print-directory web-build
+	QA98_REQUIRE_WEB_TESTS=1 ctest --preset sanitize -j2
 	# The window tests run the real binary in an X server: from the build without sanitizers.
 	ctest --preset default -L window
 
@@ -26,6 +27,24 @@ deps:
 build:
 	cmake --preset default
 	cmake --build --preset default
+
+# The web page, into build/web: the generated sources and packed samples of the optimised
+# native build, then the reader built with emscripten.
+web: deps web-build
+
+web-build:
+	cmake --preset release
+	cmake --build --preset release --target qa98_generated_sources qa98_samples
+	cmake --preset web
+	cmake --build --preset web
+
+# The page on http://127.0.0.1:8098/ for a look (Ctrl-C stops).
+serve-web: web
+	node scripts/serve_web.mjs build/web 8098
+
+# The page's size, its time to the first menu and its CPU while the menu waits, in Chromium.
+bench-web: web
+	node bench/web/page_bench.mjs
 
 format:
 	find src tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev unifont
   xvfb xdotool imagemagick x11-utils
+  emscripten chromium
 )
 
 updated=false
@@ -50,3 +51,17 @@ if [ -z "$clang_major" ]; then
   exit 1
 fi
 install_missing "libclang-rt-${clang_major}-dev"
+
+# Node.js runs emscripten and the web page's browser tests; npm installs the tests' driver.
+if ! command -v npm >/dev/null 2>&1; then
+  install_missing nodejs npm
+fi
+
+# The browser tests' npm packages, exactly as locked; no install script runs, so nothing
+# downloads a browser of its own (the tests drive Debian's chromium).
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+  [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "Installing the browser tests' npm packages"
+  npm ci --prefix "$web_tests" --ignore-scripts --no-audit --no-fund --loglevel=error
+fi

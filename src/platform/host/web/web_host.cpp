@@ -1,0 +1,165 @@
+#include "platform/host/web/web_host.h"
+
+#include <span>
+
+#include "platform/host/audio/buzzer_recording.h"
+#include "platform/host/audio/piezo_filter.h"
+#include "platform/host/automation/snapshot_text.h"
+
+namespace qa98::host {
+
+namespace {
+
+// How often input, sound and picture are served while the program runs, as in the window.
+constexpr std::chrono::milliseconds kServingInterval{8};
+// Virtual time may run ahead of real time by one frame at 60 Hz before the host sleeps; the
+// browser gets its thread back at least as often.
+constexpr std::chrono::nanoseconds kFrame{16'666'667};
+// The window's default level (--volume=100).
+constexpr int kVolumePercent = 100;
+
+std::span<std::uint8_t, pc98::kComposedRgbBytes> asPicture(std::vector<std::uint8_t>& bytes) {
+  return std::span<std::uint8_t, pc98::kComposedRgbBytes>(bytes.data(), pc98::kComposedRgbBytes);
+}
+
+}  // namespace
+
+WebHost::WebHost(WebPage& page, WebHostSettings settings)
+    : page_(page),
+      script_(std::move(settings.script)),
+      turbo_(settings.turbo),
+      speaker_(PiezoFilter::gainForVolume(kVolumePercent)),
+      lastYielded_(page.now()),
+      picture_(pc98::kComposedRgbBytes) {}
+
+void WebHost::waitForKey(pc98::Machine& machine) {
+  typedSomething_ = false;
+  serve(machine, Presentation::immediate);
+  if (page_.isSoundAudible()) speaker_.finishBell(page_.sound());
+  page_.setTextScreen(snapshotText(machine));
+  page_.noteKeyWait();
+  if (!typedSomething_ && nextGroup_ < script_.groups.size()) typeScriptedGroup(machine);
+  while (!typedSomething_) {
+    page_.waitForInput();
+    takeInputs(machine);
+  }
+  lastYielded_ = page_.now();
+  pacer_.restart();
+}
+
+void WebHost::onTimeAdvanced(pc98::Machine& machine) {
+  const Clock::time_point now = page_.now();
+  if (isSynchronised()) {
+    if (pacer_.lead(machine.virtualNanoseconds(), now) > kFrame) {
+      // The picture and the sound of this moment must be out before the sleep.
+      serve(machine, Presentation::immediate);
+      // serve may have started a fast-forward, or taken a while.
+      const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), page_.now());
+      if (isSynchronised() && lead > std::chrono::nanoseconds::zero()) {
+        page_.sleepFor(lead);
+        lastYielded_ = page_.now();
+        return;
+      }
+    } else if (now >= nextServing_) {
+      serve(machine, Presentation::atFrameRate);
+    }
+  } else if (now >= nextServing_) {
+    serve(machine, Presentation::atFrameRate);
+  }
+  yieldIfDue();
+}
+
+void WebHost::showFinalScreen(pc98::Machine& machine) {
+  playSound(machine);
+  if (page_.isSoundAudible()) speaker_.finishBell(page_.sound());
+  presentIfChanged(machine);
+  page_.setTextScreen(snapshotText(machine));
+}
+
+void WebHost::serve(pc98::Machine& machine, Presentation presentation) {
+  const Clock::time_point now = page_.now();
+  nextServing_ = now + kServingInterval;
+  takeInputs(machine);
+  playSound(machine);
+  if (presentation == Presentation::immediate || !pictureShown_ || now - lastPresented_ >= kFrame) {
+    presentIfChanged(machine);
+  }
+}
+
+void WebHost::takeInputs(pc98::Machine& machine) {
+  while (std::optional<PageInput> input = page_.takeInput()) handleInput(*input, machine);
+}
+
+void WebHost::handleInput(const PageInput& input, pc98::Machine& machine) {
+  // Once the run is to end, nothing more goes into the machine.
+  if (startRequested_) return;
+  if (input.kind == PageInput::Kind::start) {
+    startRequested_ = input.directory;
+    // The break goes first in the queue, so the program takes it at its next console output
+    // or key wait, with no typed-ahead key before it.
+    machine.clearKeyQueue();
+    machine.typeBreak();
+    typedSomething_ = true;
+    return;
+  }
+  switch (input.key.action) {
+    case KeyAction::none:
+    case KeyAction::saveScreenshot:
+    case KeyAction::toggleFullscreen:
+      // The page does these itself, at once, as the browser asks of such actions.
+      break;
+    case KeyAction::typeKey:
+      machine.typeKey(input.key.code, input.key.scanCode);
+      typedSomething_ = true;
+      break;
+    case KeyAction::consoleBreak:
+      machine.typeBreak();
+      typedSomething_ = true;
+      break;
+    case KeyAction::fastForwardStart:
+      fastForward_ = true;
+      break;
+    case KeyAction::fastForwardEnd:
+      fastForward_ = false;
+      pacer_.restart();
+      break;
+  }
+}
+
+void WebHost::typeScriptedGroup(pc98::Machine& machine) {
+  for (const ScriptedKey& key : script_.groups[nextGroup_]) {
+    if (key.kind == ScriptedKeyKind::consoleBreak) {
+      machine.typeBreak();
+    } else {
+      machine.typeKey(key.code, key.scanCode);
+    }
+  }
+  ++nextGroup_;
+  typedSomething_ = true;
+}
+
+void WebHost::playSound(pc98::Machine& machine) {
+  const BuzzerEvents events = takeBuzzerEvents(machine);
+  const bool heard = isSynchronised() && page_.isSoundAudible();
+  speaker_.play(events, heard ? Synchronisation::realTime : Synchronisation::unsynchronised,
+                page_.sound());
+}
+
+void WebHost::presentIfChanged(pc98::Machine& machine) {
+  const std::uint64_t generation = machine.screenGeneration();
+  if (pictureShown_ && generation == shownGeneration_) return;
+  machine.composeRgb(asPicture(picture_));
+  page_.present(asPicture(picture_));
+  lastPresented_ = page_.now();
+  pictureShown_ = true;
+  shownGeneration_ = generation;
+}
+
+void WebHost::yieldIfDue() {
+  const Clock::time_point now = page_.now();
+  if (now - lastYielded_ < kFrame) return;
+  page_.sleepFor(std::chrono::nanoseconds::zero());
+  lastYielded_ = page_.now();
+}
+
+}  // namespace qa98::host
