@@ -191,8 +191,9 @@
   canvas.addEventListener(
     "wheel",
     (event) => {
+      if (!state.running) return;
       event.preventDefault();
-      if (!state.running || event.deltaY === 0) return;
+      if (event.deltaY === 0) return;
       if (event.deltaMode !== 0) {
         wheelTravel = 0;
         useKey(translateWheel(Math.sign(event.deltaY)));
