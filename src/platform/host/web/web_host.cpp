@@ -39,11 +39,13 @@ void WebHost::waitForKey(pc98::Machine& machine) {
   page_.setTextScreen(snapshotText(machine));
   page_.noteKeyWait();
   if (!typedSomething_ && nextGroup_ < script_.groups.size()) typeScriptedGroup(machine);
-  while (!typedSomething_) {
-    page_.waitForInput();
-    takeInputs(machine);
+  if (!typedSomething_) {
+    while (!typedSomething_) {
+      page_.waitForInput();
+      takeInputs(machine);
+    }
+    lastYielded_ = page_.now();
   }
-  lastYielded_ = page_.now();
   pacer_.restart();
 }
 
