@@ -1,11 +1,22 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test lint deps build format clean web web-build serve-web bench-web
+# The two commands of the README: `make run` and `make test`. Both install what is missing,
+# each only what it needs (scripts/install-deps.sh run|web|test).
+.PHONY: run test lint deps deps-run deps-web build format clean web web-build serve-web bench-web
 
-SAMPLES_DIR := build/default/samples
+RUN_DIR := build/run
 
-# The reader always ends with status 1, as it did on the machine: that is no failure here.
-run: deps build
-	cd $(SAMPLES_DIR) && { ../qa98 $(ARGS) || [ $$? -eq 1 ]; }
+# Builds only what it shows (the reader, the pack tool, the samples), optimised and without the
+# tests, and shows the samples. The reader always ends with status 1, as it did on the machine:
+# that is no failure here.
+run: deps-run
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && ! { [ -t 0 ] && [ -t 1 ]; }; then \
+	  echo "make run: qa98 needs a display (DISPLAY or WAYLAND_DISPLAY) or a terminal to show" \
+	       "itself in, and this has neither; run it from a terminal, or see the README for" \
+	       "--host=headless" >&2; \
+	  exit 1; \
+	fi
+	cmake --preset run
+	cmake --build --preset run
+	$(RUN_DIR)/qa98 --dir=$(RUN_DIR)/samples $(ARGS) || [ $$? -eq 1 ]
 
 test: deps
 	cmake --preset default
@@ -21,20 +32,27 @@ test: deps
 lint: deps
 	scripts/lint.sh
 
+# Everything, for the tests and the lint.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+deps-run:
+	@scripts/install-deps.sh run
+
+deps-web:
+	@scripts/install-deps.sh web
 
 build:
 	cmake --preset default
 	cmake --build --preset default
 
 # The web page, into build/web: the generated sources and packed samples of the optimised
-# native build, then the reader built with emscripten.
-web: deps web-build
+# native build that `make run` uses, then the reader built with emscripten.
+web: deps-web web-build
 
 web-build:
-	cmake --preset release
-	cmake --build --preset release --target qa98_generated_sources qa98_samples
+	cmake --preset run
+	cmake --build --preset run --target qa98_generated_sources qa98_samples
 	cmake --preset web
 	cmake --build --preset web
 

@@ -25,38 +25,54 @@ bool isInteractiveTerminal() {
 
 }  // namespace
 
-std::string unavailableHostReason(const host::HostOptions& options,
-                                  host::WindowHostFactory windowFactory) {
-  if (options.host == host::HostKind::window && windowFactory == nullptr) return kNoWindowHost;
-  if (options.host == host::HostKind::terminal && !isInteractiveTerminal()) {
-    return "--host=terminal: standard input and output must be a terminal";
-  }
-  return {};
-}
-
-std::unique_ptr<pc98::Host> makeHost(const host::HostContext& context,
-                                     host::WindowHostFactory windowFactory, std::string& error) {
-  switch (context.options.host) {
+HostChoice chooseHost(const host::HostOptions& options, const host::WindowSupport* window) {
+  switch (options.host) {
     case host::HostKind::window:
-      if (windowFactory == nullptr) {
-        error = kNoWindowHost;
-        return nullptr;
+      if (window == nullptr) return {host::HostKind::window, kNoWindowHost, {}};
+      if (std::string reason = window->probe(); !reason.empty()) {
+        return {host::HostKind::window, "--host=window: " + reason, {}};
       }
-      return windowFactory(context, error);
+      return {host::HostKind::window, {}, {}};
     case host::HostKind::terminal:
-      return host::makeTerminalHost(context, error);
+      if (!isInteractiveTerminal()) {
+        return {host::HostKind::terminal,
+                "--host=terminal: standard input and output must be a terminal",
+                {}};
+      }
+      return {host::HostKind::terminal, {}, {}};
     case host::HostKind::headless:
-      return std::make_unique<host::HeadlessHost>(context);
+      return {host::HostKind::headless, {}, {}};
     case host::HostKind::automatic:
       break;
   }
-  if (windowFactory != nullptr && hasDisplay()) {
-    std::string windowError;
-    if (auto window = windowFactory(context, windowError)) return window;
+  HostChoice choice;
+  if (window != nullptr && hasDisplay()) {
+    std::string reason = window->probe();
+    if (reason.empty()) return {host::HostKind::window, {}, {}};
+    choice.notice = std::move(reason);
   }
-  if (isInteractiveTerminal()) {
-    std::string terminalError;
-    if (auto terminal = host::makeTerminalHost(context, terminalError)) return terminal;
+  choice.kind = isInteractiveTerminal() ? host::HostKind::terminal : host::HostKind::headless;
+  if (!choice.notice.empty()) {
+    choice.notice +=
+        choice.kind == host::HostKind::terminal ? "; using the terminal" : "; running headless";
+  }
+  return choice;
+}
+
+std::unique_ptr<pc98::Host> makeHost(host::HostKind kind, const host::HostContext& context,
+                                     const host::WindowSupport* window, std::string& error) {
+  switch (kind) {
+    case host::HostKind::window:
+      if (window == nullptr) {
+        error = kNoWindowHost;
+        return nullptr;
+      }
+      return window->make(context, error);
+    case host::HostKind::terminal:
+      return host::makeTerminalHost(context, error);
+    case host::HostKind::automatic:
+    case host::HostKind::headless:
+      break;
   }
   return std::make_unique<host::HeadlessHost>(context);
 }

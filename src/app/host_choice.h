@@ -8,15 +8,21 @@
 
 namespace qa98::app {
 
-// A one-line reason why the host the options name cannot be had here, before anything is
-// made; empty when it can, or when the choice is left to makeHost.
-std::string unavailableHostReason(const host::HostOptions& options,
-                                  host::WindowHostFactory windowFactory);
+struct HostChoice {
+  host::HostKind kind = host::HostKind::headless;
+  // Why the host the options name cannot be had here; the run must not start.
+  std::string error;
+  // One line for stderr when the automatic choice passed over a window it could not show.
+  std::string notice;
+};
 
-// The host the options ask for, or, left to choose, a window where there is a display, else
-// the terminal qa98 was started from, else the headless host. Null with a reason in `error`
-// when the named host cannot be made.
-std::unique_ptr<pc98::Host> makeHost(const host::HostContext& context,
-                                     host::WindowHostFactory windowFactory, std::string& error);
+// Decided before any file is made. Left to choose: a window where a display can be reached,
+// else the terminal qa98 was started from, else the headless host. `window` is null when qa98
+// is built without the window host.
+HostChoice chooseHost(const host::HostOptions& options, const host::WindowSupport* window);
+
+// Makes the chosen host. Null with a reason in `error` when it cannot be made after all.
+std::unique_ptr<pc98::Host> makeHost(host::HostKind kind, const host::HostContext& context,
+                                     const host::WindowSupport* window, std::string& error);
 
 }  // namespace qa98::app

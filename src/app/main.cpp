@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
 #ifdef QA98_HAVE_WINDOW
-  return qa98::app::runFromCommandLine(argc, argv, qa98::host::makeWindowHost);
+  const qa98::host::WindowSupport window{qa98::host::probeWindowDisplay,
+                                         qa98::host::makeWindowHost};
+  return qa98::app::runFromCommandLine(argc, argv, &window);
 #else
   return qa98::app::runFromCommandLine(argc, argv);
 #endif

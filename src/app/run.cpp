@@ -1,11 +1,13 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/fatal_message.h"
 #include "app/host_choice.h"
+#include "app/missing_data.h"
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/automation/trace_writer.h"
@@ -25,7 +27,7 @@ int reportBadOption(const std::string& error) {
 
 }  // namespace
 
-int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFactory) {
+int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window) {
   const host::CommandLine line = host::splitCommandLine(argc, argv);
   if (!line.error.empty()) return reportBadOption(line.error);
   const host::HostOptions& options = line.options;
@@ -33,11 +35,20 @@ int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFact
     std::fputs(host::hostHelpText(), stdout);
     return kHelpStatus;
   }
+  if (options.version) {
+    std::printf("qa98 %s\n", QA98_VERSION);
+    return kHelpStatus;
+  }
+  // The machine's disk; the process's own directory stays where qa98 was started.
+  const std::filesystem::path disk = options.diskDirectory.empty() ? "." : options.diskDirectory;
+  if (std::error_code ignored; !std::filesystem::is_directory(disk, ignored)) {
+    return reportBadOption("--dir=" + options.diskDirectory + ": no such directory");
+  }
 
   // A host that cannot be had is refused before any file is made.
-  if (const std::string reason = unavailableHostReason(options, windowFactory); !reason.empty()) {
-    return reportBadOption(reason);
-  }
+  const HostChoice choice = chooseHost(options, window);
+  if (!choice.error.empty()) return reportBadOption(choice.error);
+  if (!choice.notice.empty()) std::fprintf(stderr, "qa98: %s\n", choice.notice.c_str());
 
   std::string error;
   std::unique_ptr<host::SnapshotWriter> snapshots;
@@ -56,13 +67,13 @@ int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFact
     if (!recording->open(options.wavPath, error)) return reportBadOption(error);
   }
 
-  pc98::Machine machine;
+  pc98::Machine machine(disk);
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
   if (trace) machine.setTraceSink(trace.get());
 
   const host::HostContext context{options, snapshots.get(), trace.get(), recording.get()};
-  std::unique_ptr<pc98::Host> host = makeHost(context, windowFactory, error);
+  std::unique_ptr<pc98::Host> host = makeHost(choice.kind, context, window, error);
   if (!host) return reportBadOption(error);
 
   const RunOutcome outcome = runOnMachine(machine, *host, line.programArguments);
@@ -78,7 +89,8 @@ int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFact
       std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
   }
   if (!outcome.fatalMessage.empty()) {
-    std::fprintf(stderr, "qa98: %s\n", fatalMessageLine(outcome.fatalMessage).c_str());
+    std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
+                 missingDataNote(outcome.fatalMessage, disk).c_str());
   }
   return outcome.exitStatus;
 }

@@ -26,8 +26,8 @@ RunOutcome runOnMachine(pc98::Machine& machine, pc98::Host& host,
 
 // Takes the host options (those beginning with "--") out of the arguments, builds the
 // machine and the chosen host, runs the program and returns its exit status (1 from the
-// program, 2 for a bad host option, 0 for --help). `windowFactory` is null when qa98 is built
-// without the window host.
-int runFromCommandLine(int argc, char** argv, host::WindowHostFactory windowFactory = nullptr);
+// program, 2 for a bad host option, 0 for --help and --version). `window` is null when qa98 is
+// built without the window host.
+int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window = nullptr);
 
 }  // namespace qa98::app

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "support/fixture_data.h"
 #include "support/headless_run.h"
 #include "support/test_support.h"
 
@@ -18,11 +20,22 @@ constexpr char kNoTextDataUtf8[] =
 TEST(CommandLine, BadHostOptionExitsTwoWithOneLineBeforeTheProgramStarts) {
   qa98::test::TemporaryDirectory directory;
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},         {"--host=sdl"},      {"--host"},
-      {"--scale=0"},       {"--volume=250"},    {"--speed=fast"},
-      {"--turbo=yes"},     {"--aspect=wide"},   {"--keys=ret,enter"},
-      {"--keys=ret,,esc"}, {"--snapshot-dir="}, {"/W5", "--host=headless", "--nope"},
+      {"--bogus"},
+      {"--host=sdl"},
+      {"--host"},
+      {"--scale=0"},
+      {"--volume=250"},
+      {"--speed=fast"},
+      {"--turbo=yes"},
+      {"--aspect=wide"},
+      {"--keys=ret,enter"},
+      {"--keys=ret,,esc"},
+      {"--snapshot-dir="},
+      {"/W5", "--host=headless", "--nope"},
       {"--host=terminal"},  // standard input and output are no terminal here
+      {"--dir=no-such-directory"},
+      {"--dir="},
+      {"--version=2"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments.back());
@@ -55,11 +68,71 @@ TEST(CommandLine, HelpListsHostOptionsAndKeys) {
   qa98::test::TemporaryDirectory directory;
   const qa98::test::ProcessResult result = runQa98(directory.path(), {"--help"});
   EXPECT_EQ(result.exitStatus, 0);
-  for (const char* option : {"--host=", "--scale=", "--fullscreen", "--aspect=", "--mute",
-                             "--volume=", "--speed=", "--turbo", "--keys=", "--snapshot-dir=",
-                             "--trace=", "--wav=", "--help", "Keys:", "Ctrl-C"}) {
+  for (const char* option :
+       {"--host=",   "--scale=", "--fullscreen",    "--aspect=", "--mute", "--volume=", "--speed=",
+        "--turbo",   "--keys=",  "--snapshot-dir=", "--trace=",  "--wav=", "--dir=",    "--version",
+        "--help",    "80 x 25",  "Ctrl-C",          "Tab",       "F9",     "F11",       "F12",
+        "Alt+Enter", "mouse",    "Ctrl-Z",          "Ctrl-\\"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
+}
+
+TEST(CommandLine, VersionIsTheProjectsForBothPrograms) {
+  qa98::test::TemporaryDirectory directory;
+  const qa98::test::ProcessResult reader = runQa98(directory.path(), {"--version"});
+  EXPECT_EQ(reader.exitStatus, 0);
+  EXPECT_EQ(reader.standardOutput, "qa98 0.9.0\n");
+  const qa98::test::ProcessResult pack =
+      qa98::test::runProcess(QA98PACK_BINARY, directory.path(), {"--version"});
+  EXPECT_EQ(pack.exitStatus, 0);
+  EXPECT_EQ(pack.standardOutput, "qa98pack 0.9.0\n");
+}
+
+// --dir gives the machine its disk; the process stays where it was started, so the other
+// options' relative paths are taken from there.
+TEST(CommandLine, DirIsTheMachinesDiskAndOtherPathsStayWhereQa98Started) {
+  qa98::test::TemporaryDirectory scratch;
+  std::filesystem::create_directories(scratch.path() / "sets");
+  std::filesystem::create_directories(scratch.path() / "started-here");
+  qa98::test::writeFixtureData(scratch.path() / "sets");
+  const qa98::test::ProcessResult result =
+      runQa98(scratch.path() / "started-here", {"--host=headless", "--dir=../sets", "--keys=ret",
+                                                "--snapshot-dir=shots", "--trace=trace.txt"});
+  EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+  const auto shots = scratch.path() / "started-here" / "shots";
+  ASSERT_GE(qa98::test::countSnapshots(shots), 2);
+  EXPECT_TRUE(qa98::test::readSnapshot(shots, 2)->contains("xy z"));  // the set was shown
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "started-here" / "trace.txt"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "sets" / "shots"));
+}
+
+// Started where there are no data files, the reader shows its own message; the line on stderr
+// adds in English what was missing, where, and what to do.
+TEST(CommandLine, MissingDataFilesAreExplainedInEnglish) {
+  qa98::test::TemporaryDirectory scratch;
+  const auto empty = scratch.path() / "empty";
+  const auto textOnly = scratch.path() / "text-only";
+  std::filesystem::create_directories(empty);
+  std::filesystem::create_directories(textOnly);
+  qa98::test::writeFixtureData(textOnly);
+  std::filesystem::remove(textOnly / "qaimg.dat");
+  const std::string emptyPath = std::filesystem::canonical(empty).string();
+  const std::string textOnlyPath = std::filesystem::canonical(textOnly).string();
+
+  const qa98::test::ProcessResult noSets = runQa98(empty, {"--host=headless"});
+  EXPECT_EQ(noSets.standardError, std::string("qa98: ") + kNoTextDataUtf8 +
+                                      " (no qatxt.* file in " + emptyPath +
+                                      ": start qa98 in a directory of Q&A sets, or name one "
+                                      "with --dir=DIR)\n");
+  const qa98::test::ProcessResult noImage =
+      runQa98(scratch.path(), {"--host=headless", "--dir=text-only", "--keys=ret"});
+  EXPECT_NE(
+      noImage.standardError.find("(qaimg.dat) (no qaimg.dat, the captions and portraits, in " +
+                                 textOnlyPath + ": start qa98 in a directory of Q&A sets"),
+      std::string::npos)
+      << noImage.standardError;
+  EXPECT_EQ(std::count(noImage.standardError.begin(), noImage.standardError.end(), '\n'), 1);
 }
 
 TEST(CommandLine, WithoutDataFilesShowsTheMessageAndExitsOne) {
@@ -72,7 +145,8 @@ TEST(CommandLine, WithoutDataFilesShowsTheMessageAndExitsOne) {
   EXPECT_EQ(screen.row(2), kNoTextDataUtf8) << screen.screen();
   EXPECT_TRUE(std::filesystem::exists(run.picture(1)));
   // The message again on the real stderr, in UTF-8, once the screen is gone.
-  EXPECT_EQ(run.standardError(), std::string("qa98: ") + kNoTextDataUtf8 + "\n");
+  EXPECT_TRUE(run.standardError().starts_with(std::string("qa98: ") + kNoTextDataUtf8 + " ("))
+      << run.standardError();
 
   const std::string trace = qa98::test::readWholeFile(directory.path() / "trace.txt");
   EXPECT_TRUE(trace.starts_with("0.000000 installBreakHandler\n")) << trace;
@@ -100,7 +174,8 @@ TEST(CommandLine, WithoutDisplayOrTerminalRunsHeadlessAndRecordsTheBuzzer) {
   // ends at the first wait for a key.
   const qa98::test::ProcessResult result = runQa98(directory.path(), {"--wav=buzzer.wav"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.standardError, std::string("qa98: ") + kNoTextDataUtf8 + "\n");
+  EXPECT_TRUE(result.standardError.starts_with(std::string("qa98: ") + kNoTextDataUtf8))
+      << result.standardError;
   EXPECT_TRUE(qa98::test::readWholeFile(directory.path() / "buzzer.wav").starts_with("RIFF"));
 }
 

@@ -1,6 +1,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/host/host_keys.h"
@@ -23,7 +24,7 @@ TEST(HostKeys, TextTypesPrintableAsciiWithKeyNumbers) {
   }
 }
 
-TEST(HostKeys, MouseClicksAreReturnAndTheEscKeyAndTheWheelIsTheCursorKeys) {
+TEST(HostKeys, MouseClicksAreReturnAndTheEscKey) {
   struct Case {
     HostKey key;
     KeyAction action;
@@ -31,19 +32,39 @@ TEST(HostKeys, MouseClicksAreReturnAndTheEscKeyAndTheWheelIsTheCursorKeys) {
     std::uint8_t scanCode;
   };
   using qa98::host::MouseButton;
-  using qa98::host::WheelDirection;
   const Case cases[] = {
       {qa98::host::keyForMouseButton(MouseButton::left), KeyAction::typeKey, 0x0D, 0x1C},
       {qa98::host::keyForMouseButton(MouseButton::right), KeyAction::typeKey, 0x1B, 0x00},
       {qa98::host::keyForMouseButton(MouseButton::middle), KeyAction::none, 0, 0},
-      {qa98::host::keyForWheel(WheelDirection::up), KeyAction::typeKey, 0x0B, 0x3A},
-      {qa98::host::keyForWheel(WheelDirection::down), KeyAction::typeKey, 0x0A, 0x3D},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.code);
     EXPECT_EQ(item.key.action, item.action);
     EXPECT_EQ(item.key.code, item.code);
     EXPECT_EQ(item.key.scanCode, item.scanCode);
+  }
+}
+
+// The wheel types a cursor key a notch, a few at most for one event, however far it turned.
+TEST(HostKeys, TheWheelIsTheCursorKeysAFewAtMostAtOnce) {
+  struct Case {
+    int notchesUp;
+    std::size_t count;
+    std::uint8_t code;
+    std::uint8_t scanCode;
+  };
+  const Case cases[] = {{1, 1, 0x0B, 0x3A},   {2, 2, 0x0B, 0x3A},       {-1, 1, 0x0A, 0x3D},
+                        {-40, 3, 0x0A, 0x3D}, {INT_MAX, 3, 0x0B, 0x3A}, {INT_MIN, 3, 0x0A, 0x3D},
+                        {0, 0, 0, 0}};
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.notchesUp);
+    const std::vector<HostKey> keys = qa98::host::keysForWheel(item.notchesUp);
+    ASSERT_EQ(keys.size(), item.count);
+    for (const HostKey& key : keys) {
+      EXPECT_EQ(key.action, KeyAction::typeKey);
+      EXPECT_EQ(key.code, item.code);
+      EXPECT_EQ(key.scanCode, item.scanCode);
+    }
   }
 }
 

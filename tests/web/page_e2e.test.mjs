@@ -24,7 +24,7 @@ import {
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const WEB_DIR = process.env.QA98_WEB_DIR ?? join(ROOT, "build/web");
 // The packed samples that the page was built with.
-const SAMPLES_DIR = process.env.QA98_WEB_SAMPLES_DIR ?? join(ROOT, "build/release/samples");
+const SAMPLES_DIR = process.env.QA98_WEB_SAMPLES_DIR ?? join(ROOT, "build/run/samples");
 // Where a failed comparison leaves the canvas, and the screenshots for the documentation.
 const ARTIFACTS = process.env.QA98_WEB_ARTIFACTS ?? join(ROOT, "build/web-test");
 const QA98PACK = process.env.QA98PACK_BINARY;
@@ -150,7 +150,7 @@ describe("the web page", { timeout: TEST_TIMEOUT }, () => {
 
   test("types the address's key list at the waits as the headless host does, then hands over to the user", async () => {
     const keys = "down+down,ret,up+up,0x2c,esc";
-    const snapshots = await headlessSnapshots(SAMPLES_DIR, `${keys},up`);
+    const snapshots = await headlessSnapshots(SAMPLES_DIR, `${keys},up,down+down+down`);
     const { page, problems } = await openPage(`?keys=${encodeURIComponent(keys)}&turbo=1`);
     // The list's five groups are typed at waits 1 to 5; at the sixth the user is asked.
     await waitForKeyWait(page, 1, 6);
@@ -158,6 +158,19 @@ describe("the web page", { timeout: TEST_TIMEOUT }, () => {
     await page.keyboard.press("ArrowUp");
     await waitForKeyWait(page, 1, 7);
     await expectSnapshot(page, snapshots, 7, "the user's key after the list");
+    // F9 switches the sound off and on, as in the window, and types nothing.
+    const soundButton = () => page.$eval("#mute", (button) => button.textContent);
+    await page.keyboard.press("F9");
+    assert.equal(await soundButton(), "Sound: off");
+    await page.keyboard.press("F9");
+    assert.equal(await soundButton(), "Sound: on");
+    assert.equal(await page.evaluate(() => window.qa98.keyWaits), 7);
+    // A fast spin of the wheel in one event types three keys at most, as in the window.
+    const centre = await canvasCentre(page);
+    await page.mouse.move(centre.x, centre.y);
+    await page.mouse.wheel({ deltaY: 1000 });
+    await waitForKeyWait(page, 1, 8);
+    await expectSnapshot(page, snapshots, 8, "a fast spin of the wheel");
     assert.deepEqual(problems, []);
     await page.close();
   });

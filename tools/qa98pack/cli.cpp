@@ -22,9 +22,9 @@ constexpr std::string_view kToolHelp =
     "  unpack FILE... -o DIR         data files back into sources\n"
     "  check [DIR]                   every qatxt.* and qaimg.dat in DIR (default: here)\n"
     "\n"
-    "qa98pack COMMAND --help tells more. Problems are reported as FILE:LINE: what is wrong;\n"
-    "the exit status is 0 when all went well, 1 when problems were found, 2 for bad\n"
-    "arguments.\n";
+    "qa98pack COMMAND --help tells more, qa98pack --version the version. Problems are\n"
+    "reported as FILE:LINE: what is wrong; the exit status is 0 when all went well, 1 when\n"
+    "problems were found, 2 for bad arguments.\n";
 
 constexpr std::string_view kTextHelp =
     "usage: qa98pack text SRC -o FILE\n"
@@ -89,6 +89,10 @@ int runPackCommand(int argc, char** argv) {
   const Arguments arguments(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
     printHelp("");
+    return kDone;
+  }
+  if (command == "--version") {
+    std::printf("qa98pack %s\n", QA98_VERSION);
     return kDone;
   }
   using Runner = int (*)(const Arguments&);

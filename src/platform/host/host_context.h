@@ -28,8 +28,17 @@ struct HostContext {
 };
 
 // Makes the window host. Returns null with a one-line reason in `error` when no window can be
-// opened (no display, say); the caller then falls back or reports the reason.
+// opened; the caller then falls back or reports the reason.
 using WindowHostFactory = std::unique_ptr<pc98::Host> (*)(const HostContext& context,
                                                           std::string& error);
+
+// The window host, where qa98 was built with one.
+struct WindowSupport {
+  // Whether a window can be shown here, asked before anything is made: empty, or a one-line
+  // reason (no display can be reached, or only a driver that shows nothing). When it can, the
+  // window system stays ready for `make`.
+  std::string (*probe)();
+  WindowHostFactory make;
+};
 
 }  // namespace qa98::host

@@ -1,5 +1,7 @@
 #include "platform/host/host_keys.h"
 
+#include <algorithm>
+
 #include "platform/pc98/key_codes.h"
 
 namespace qa98::host {
@@ -62,8 +64,11 @@ HostKey keyForMouseButton(MouseButton button) {
   return {};
 }
 
-HostKey keyForWheel(WheelDirection direction) {
-  return direction == WheelDirection::up ? upKey() : downKey();
+std::vector<HostKey> keysForWheel(int notchesUp) {
+  // Clamped before the sign is dropped: any int may come from the outside.
+  const int bounded = std::clamp(notchesUp, -kMostWheelKeys, kMostWheelKeys);
+  return std::vector<HostKey>(static_cast<std::size_t>(bounded < 0 ? -bounded : bounded),
+                              bounded > 0 ? upKey() : downKey());
 }
 
 std::string traceToken(const HostKey& key) {

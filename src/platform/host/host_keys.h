@@ -18,7 +18,8 @@ enum class KeyAction {
   fastForwardStart,
   fastForwardEnd,
   saveScreenshot,
-  toggleFullscreen
+  toggleFullscreen,
+  toggleSound
 };
 
 struct HostKey {
@@ -50,9 +51,12 @@ std::vector<HostKey> keysForText(std::string_view utf8);
 // The mouse on the picture: the left button is Return, the right one ESC, the wheel the
 // cursor keys.
 enum class MouseButton { left, middle, right };
-enum class WheelDirection { up, down };
 HostKey keyForMouseButton(MouseButton button);
-HostKey keyForWheel(WheelDirection direction);
+// The wheel turned by `notchesUp` notches (downwards when negative): one cursor key a notch,
+// at most kMostWheelKeys for one event, so that a fast spin of a free-running wheel does not
+// fill the machine's type-ahead queue at once.
+constexpr int kMostWheelKeys = 3;
+std::vector<HostKey> keysForWheel(int notchesUp);
 
 // The key's name in a trace, as the --keys script names it: ret, up, down, left, right, esc,
 // space, the character itself, or 0xNN.

@@ -20,7 +20,7 @@ constexpr OptionName kOptionNames[] = {
     {"aspect", Takes::value},       {"mute", Takes::nothing},  {"volume", Takes::value},
     {"speed", Takes::value},        {"turbo", Takes::nothing}, {"keys", Takes::value},
     {"snapshot-dir", Takes::value}, {"trace", Takes::value},   {"wav", Takes::value},
-    {"help", Takes::nothing},
+    {"dir", Takes::value},          {"help", Takes::nothing},  {"version", Takes::nothing},
 };
 
 // Shows an argument in an error message without letting control bytes through.
@@ -99,14 +99,17 @@ std::string applyOption(std::string_view name, std::string_view value, HostOptio
     KeyScriptParse parse = parseKeyScript(value);
     if (!parse.error.empty()) return "--keys: " + parse.error;
     options.keys = std::move(parse.script);
-  } else if (name == "snapshot-dir" || name == "trace" || name == "wav") {
+  } else if (name == "snapshot-dir" || name == "trace" || name == "wav" || name == "dir") {
     if (value.empty()) return "--" + std::string(name) + " needs a path";
     std::string& path = name == "snapshot-dir" ? options.snapshotDirectory
                         : name == "trace"      ? options.tracePath
-                                               : options.wavPath;
+                        : name == "wav"        ? options.wavPath
+                                               : options.diskDirectory;
     path = value;
   } else if (name == "help") {
     options.help = true;
+  } else if (name == "version") {
+    options.version = true;
   }
   return {};
 }
@@ -152,14 +155,19 @@ CommandLine splitCommandLine(int argc, const char* const* argv) {
 const char* hostHelpText() {
   return R"(Usage: qa98 [HOST OPTIONS] [/Wn]
 
-qa98 reads the Q&A sets (qatxt.*, with qaimg.dat) of the current directory.
-/Wn slows the typing down (n up to 4 characters; /W1 and below add no delay).
+qa98 reads the Q&A sets (qatxt.*, with qaimg.dat) of the current directory, or of
+the directory --dir names. /Wn slows the typing down (n up to 4 characters; /W1 and
+below add no delay).
 
 Host options:
   --host=window|terminal|headless
                      where the machine is shown (default: a window where a display
-                     is available, else the terminal, else headless)
-  --scale=N          window: N times the 640x400 picture (1 to 16)
+                     can be reached, else the terminal, else headless); the terminal
+                     must be at least 80 x 25
+  --dir=DIR          the directory of Q&A sets, the machine's disk (default: the
+                     current directory); other paths stay relative to where qa98 runs
+  --scale=N          window: N times the 640x400 picture (1 to 16; reduced to what
+                     fits the screen)
   --fullscreen       window: start in full screen
   --aspect=square|monitor
                      window: square pixels, or the 4:3 shape of the monitor
@@ -172,17 +180,29 @@ Host options:
                      Keys: ret up down left right esc esc-code space ctrl-c 0xNN
                      or one printable character (type "," as 0x2c, "+" as 0x2b).
                      When the list is used up, the run ends as with Ctrl-C.
+                     Keys typed meanwhile in the window or terminal still count.
   --snapshot-dir=DIR each time the program waits for a key, write DIR/NNNN.txt
                      (the text screen) and DIR/NNNN.png (the picture)
   --trace=FILE       write every call of the program to the machine into FILE
   --wav=FILE         record the buzzer into FILE (WAV)
+  --version          the version of qa98
   --help             this text
 
-Keys:
+Keys of the program:
   Up, Down           move in the title menu; page through the answers
   Return             choose the title
   Esc                back to the title menu; in the title menu, end the program
   Ctrl-C             end the program at once
+
+Keys of the host:
+  Tab                window: fast-forward while held; terminal: fast-forward until
+                     the program next waits for a key
+  F9                 window: sound off and on
+  F11, Alt+Enter     window: full screen on and off
+  F12                window: save the picture as qa98-YYYYMMDD-HHMMSS.png
+  mouse              window: left button Return, right button Esc, wheel Up and Down
+  Ctrl-Z             terminal: suspend qa98 (fg brings it back)
+  Ctrl-\             terminal: end qa98, as Ctrl-C
 )";
 }
 

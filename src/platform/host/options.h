@@ -27,7 +27,9 @@ struct HostOptions {
   std::string snapshotDirectory;  // empty: no snapshots
   std::string tracePath;          // empty: no trace
   std::string wavPath;            // empty: no recording
+  std::string diskDirectory;      // empty: the current directory
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr int kMaxScale = 16;

@@ -1,11 +1,9 @@
 #include "platform/host/real_time_pacer.h"
 
-#include <thread>
-
 namespace qa98::host {
 
-std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds,
-                                             Clock::time_point now) {
+std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds) {
+  const HostClock::TimePoint now = clock_->now();
   if (!started_ || virtualNanoseconds < virtualStart_) {
     started_ = true;
     realStart_ = now;
@@ -22,14 +20,19 @@ std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds,
   return ahead;
 }
 
-void RealTimePacer::sleepUntilCaughtUp(std::uint64_t virtualNanoseconds) const {
+void RealTimePacer::sleepUntilCaughtUp(std::uint64_t virtualNanoseconds) {
   if (!started_ || virtualNanoseconds < virtualStart_) return;
-  std::this_thread::sleep_until(realStart_ +
-                                std::chrono::nanoseconds(virtualNanoseconds - virtualStart_));
+  clock_->sleepUntil(realStart_ + std::chrono::nanoseconds(virtualNanoseconds - virtualStart_));
 }
 
 void RealTimePacer::keepPace(std::uint64_t virtualNanoseconds) {
-  if (lead(virtualNanoseconds, Clock::now()) > kSlack) sleepUntilCaughtUp(virtualNanoseconds);
+  if (lead(virtualNanoseconds) > kSlack) sleepUntilCaughtUp(virtualNanoseconds);
+}
+
+void RealTimePacer::restartAt(std::uint64_t virtualNanoseconds) {
+  started_ = true;
+  realStart_ = clock_->now();
+  virtualStart_ = virtualNanoseconds;
 }
 
 }  // namespace qa98::host

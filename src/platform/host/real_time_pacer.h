@@ -5,31 +5,37 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/host/host_clock.h"
+
 namespace qa98::host {
 
 class RealTimePacer {
  public:
-  using Clock = std::chrono::steady_clock;
+  explicit RealTimePacer(HostClock& clock = systemClock()) : clock_(&clock) {}
 
-  // How far virtual time is ahead of real time at `now`. The first call after construction
-  // or restart sets the reference; when the machine has fallen far behind (a slow computer,
-  // a debugger) the reference moves up instead, so that it never races to catch up.
-  std::chrono::nanoseconds lead(std::uint64_t virtualNanoseconds, Clock::time_point now);
+  // How far virtual time is ahead of real time now. The first call after construction sets
+  // the reference; when the machine has fallen far behind (a slow computer, a debugger) the
+  // reference moves up instead, so that it never races to catch up.
+  std::chrono::nanoseconds lead(std::uint64_t virtualNanoseconds);
   // Sleeps until real time has caught up with virtual time.
-  void sleepUntilCaughtUp(std::uint64_t virtualNanoseconds) const;
+  void sleepUntilCaughtUp(std::uint64_t virtualNanoseconds);
   // Both in one: sleeps off a lead of more than a little slack. For hosts that have nothing
   // to do before the sleep; the window host shows its picture in between.
   void keepPace(std::uint64_t virtualNanoseconds);
-  // Forgets the reference: after a wait for a key, or a fast-forward, whose real time has no
-  // virtual counterpart.
-  void restart() { started_ = false; }
+  // Sets the reference to this moment and the machine's virtual time now: after a wait for a
+  // key, or a fast-forward, whose real time has no virtual counterpart. The busy wait that
+  // follows is then paced in full, its first one included.
+  void restartAt(std::uint64_t virtualNanoseconds);
+
+  HostClock& clock() { return *clock_; }
 
  private:
   static constexpr std::chrono::milliseconds kSlack{4};
   static constexpr std::chrono::milliseconds kMaximumLag{250};
 
+  HostClock* clock_;
   bool started_ = false;
-  Clock::time_point realStart_;
+  HostClock::TimePoint realStart_;
   std::uint64_t virtualStart_ = 0;
 };
 

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A held Tab's repeats are taken (no focus moves) but do nothing more.
                     KeyCase{"TabHeld", held("Tab"), true, kNone, 0, 0},
                     KeyCase{"AltEnter", withAlt("Enter"), true, KeyAction::toggleFullscreen, 0, 0},
+                    KeyCase{"F9", plain("F9"), true, KeyAction::toggleSound, 0, 0},
+                    KeyCase{"F9Held", held("F9"), true, kNone, 0, 0},
                     // The browser's own keys and shortcuts stay the browser's.
                     KeyCase{"ControlR", withControl("r"), false, kNone, 0, 0},
                     KeyCase{"F5", plain("F5"), false, kNone, 0, 0},

@@ -52,10 +52,12 @@ TEST(PictureGeometry, NewWindowTakesTheAskedScaleElseTwoIfItFits) {
     int scale;
   };
   const Case cases[] = {
-      {0, 1920, 1080, AspectRatio::square, 2}, {0, 3840, 2160, AspectRatio::square, 2},
-      {0, 1024, 768, AspectRatio::square, 1},  {0, 1280, 900, AspectRatio::monitor, 1},
-      {0, 1280, 960, AspectRatio::monitor, 2}, {0, 0, 0, AspectRatio::square, 2},
-      {3, 1024, 768, AspectRatio::square, 3},  {1, 3840, 2160, AspectRatio::monitor, 1},
+      {0, 1920, 1080, AspectRatio::square, 2},  {0, 3840, 2160, AspectRatio::square, 2},
+      {0, 1024, 768, AspectRatio::square, 1},   {0, 1280, 900, AspectRatio::monitor, 1},
+      {0, 1280, 960, AspectRatio::monitor, 2},  {0, 0, 0, AspectRatio::square, 2},
+      {3, 1024, 768, AspectRatio::square, 1},   {1, 3840, 2160, AspectRatio::monitor, 1},
+      {3, 1600, 1000, AspectRatio::square, 2},  {3, 0, 0, AspectRatio::square, 3},
+      {16, 3840, 2160, AspectRatio::square, 5},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(std::to_string(item.requested) + " in " + std::to_string(item.usableWidth) + "x" +
@@ -63,6 +65,24 @@ TEST(PictureGeometry, NewWindowTakesTheAskedScaleElseTwoIfItFits) {
     EXPECT_EQ(
         qa98::host::initialScale(item.requested, item.usableWidth, item.usableHeight, item.aspect),
         item.scale);
+  }
+}
+
+// The monitor aspect first enlarges by whole numbers within the final size, each direction on
+// its own, then stretches smoothly the rest of the way.
+TEST(PictureGeometry, MonitorAspectEnlargesByWholeNumbersBeforeTheSmoothStretch) {
+  struct Case {
+    qa98::host::PictureSize finalSize;
+    qa98::host::PictureSize enlarged;
+  };
+  const Case cases[] = {
+      {{640, 480}, {640, 400}},    {{1280, 960}, {1280, 800}}, {{1920, 1440}, {1920, 1200}},
+      {{1333, 1000}, {1280, 800}}, {{320, 240}, {640, 400}},
+  };
+  for (const Case& item : cases) {
+    const qa98::host::PictureSize enlarged = qa98::host::wholeMultipleWithin(item.finalSize);
+    EXPECT_EQ(enlarged.width, item.enlarged.width) << item.finalSize.width;
+    EXPECT_EQ(enlarged.height, item.enlarged.height) << item.finalSize.height;
   }
 }
 

@@ -25,6 +25,7 @@ TEST(WindowAndPageKeys, AreTheSame) {
       {SDLK_ESCAPE, "Escape", false},
       {SDLK_BACKSPACE, "Backspace", false},
       {SDLK_TAB, "Tab", false},
+      {SDLK_F9, "F9", false},
       {SDLK_c, "c", true},
   };
   for (const Case& item : cases) {

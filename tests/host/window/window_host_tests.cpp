@@ -1,128 +1,82 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/fixture_data.h"
-#include "support/image_compare.h"
-#include "support/test_support.h"
+#include "support/headless_run.h"
+#include "support/window_session.h"
 
 namespace {
 
-using qa98::test::ChildProcess;
-using qa98::test::CommandResult;
 using qa98::test::RgbImage;
-using qa98::test::runCommand;
+using qa98::test::WindowSession;
 
 constexpr int kScale = 2;
-constexpr auto kStepTimeout = std::chrono::seconds(60);
 
-std::string snapshotName(int number, const char* extension) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%04d.%s", number, extension);
-  return name;
-}
+struct Input {
+  const char* name;
+  // xdotool commands for: Return, Down, Escape, Escape. "WINDOW" stands for the window.
+  std::vector<std::vector<std::string>> steps;
+};
 
-// The snapshot's picture once the host has written it completely.
-bool waitForSnapshot(const std::filesystem::path& directory, int number, ChildProcess& reader,
-                     RgbImage& picture) {
-  const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    // The .txt is written after the .png: once it is there, the picture is complete.
-    if (std::filesystem::exists(directory / snapshotName(number, "txt")) &&
-        qa98::test::readPng(directory / snapshotName(number, "png"), picture)) {
-      return true;
-    }
-    if (!reader.isRunning()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-// Every window pixel is the snapshot pixel it stands for at the scale.
-::testing::AssertionResult showsScaled(const RgbImage& window, const RgbImage& snapshot) {
-  if (window.width != snapshot.width * kScale || window.height != snapshot.height * kScale) {
-    return ::testing::AssertionFailure() << "window is " << window.width << "x" << window.height;
-  }
-  int mismatches = 0;
-  std::string first;
-  for (int y = 0; y < window.height; ++y) {
-    for (int x = 0; x < window.width; ++x) {
-      const auto* shown = &window.pixels[(static_cast<std::size_t>(y) * window.width + x) * 3];
-      const auto* wanted =
-          &snapshot
-               .pixels[(static_cast<std::size_t>(y / kScale) * snapshot.width + x / kScale) * 3];
-      if (shown[0] != wanted[0] || shown[1] != wanted[1] || shown[2] != wanted[2]) {
-        if (mismatches++ == 0) first = std::to_string(x) + "," + std::to_string(y);
-      }
-    }
-  }
-  if (mismatches == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << mismatches << " pixels differ, the first at " << first;
-}
-
-std::string findWindow(const std::string& display) {
-  const CommandResult found = runCommand(
-      {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^qa98$"}, display, kStepTimeout);
-  std::string id = found.output.substr(0, found.output.find('\n'));
-  return found.exitStatus == 0 ? id : std::string();
-}
+class WindowHostInput : public testing::TestWithParam<Input> {};
 
 // The real binary in a real window: at each wait for a key, what the window shows is the
-// snapshot the host wrote, pixel for pixel at scale 2; the keys typed through the X server
-// move the program from the title menu through a presentation and back to its end.
-TEST(WindowHost, ShowsEveryKeyWaitPixelForPixelAndTakesKeysFromTheServer) {
-  qa98::test::TemporaryDirectory scratch;
-  const auto data = scratch.path() / "data";
-  const auto snapshots = scratch.path() / "snapshots";
-  std::filesystem::create_directory(data);
-  qa98::test::writeFixtureData(data);
-
-  qa98::test::VirtualDisplay display(scratch.path());
-  ASSERT_FALSE(display.name().empty()) << qa98::test::readWholeFile(scratch.path() / "xvfb.err");
-
-  ChildProcess reader({QA98_BINARY, "--host=window", "--scale=2", "--speed=20",
-                       "--snapshot-dir=" + snapshots.string()},
-                      data,
-                      {{{"DISPLAY", display.name()},
-                        {"SDL_RENDER_DRIVER", "software"},
-                        {"SDL_AUDIODRIVER", "dummy"}},
-                       {}},
-                      scratch.path() / "qa98.out", scratch.path() / "qa98.err");
-  ASSERT_TRUE(reader.started());
-  const std::string window = findWindow(display.name());
-  ASSERT_FALSE(window.empty()) << qa98::test::readWholeFile(scratch.path() / "qa98.err");
-
-  // Menu; Return: the set is presented; Down: no further answer, the same screen; Escape: back
-  // to the menu; Escape: the end.
-  const std::vector<std::string> keys = {"Return", "Down", "Escape", "Escape"};
-  for (std::size_t step = 0; step < keys.size(); ++step) {
+// snapshot the host wrote, pixel for pixel at scale 2; the keys or mouse actions that the X
+// server delivers move the program from the title menu through a presentation and back to its
+// end.
+TEST_P(WindowHostInput, ShowsEveryKeyWaitPixelForPixelAndTakesInputFromTheServer) {
+  WindowSession session({"--scale=2", "--speed=20"});
+  ASSERT_EQ(session.problem(), "");
+  const std::vector<std::vector<std::string>>& steps = GetParam().steps;
+  for (std::size_t step = 0; step < steps.size(); ++step) {
     SCOPED_TRACE("snapshot " + std::to_string(step + 1));
     RgbImage snapshot;
-    ASSERT_TRUE(waitForSnapshot(snapshots, static_cast<int>(step + 1), reader, snapshot))
-        << qa98::test::readWholeFile(scratch.path() / "qa98.err");
-    const auto shotPath = scratch.path() / ("window-" + std::to_string(step + 1) + ".png");
-    const CommandResult shot =
-        runCommand({"import", "-window", window, "PNG24:" + shotPath.string()}, display.name());
-    ASSERT_EQ(shot.exitStatus, 0) << shot.output;
+    ASSERT_TRUE(session.waitForSnapshot(static_cast<int>(step + 1), snapshot))
+        << session.readerErrors();
     RgbImage shown;
-    ASSERT_TRUE(qa98::test::readPng(shotPath, shown));
-    EXPECT_TRUE(showsScaled(shown, snapshot));
-
-    ASSERT_EQ(runCommand({"xdotool", "windowfocus", "--sync", window}, display.name()).exitStatus,
-              0);
-    const CommandResult typed = runCommand({"xdotool", "key", keys[step]}, display.name());
-    ASSERT_EQ(typed.exitStatus, 0) << typed.output;
+    ASSERT_TRUE(session.screenshot(session.window(), shown));
+    EXPECT_EQ(shown.width, snapshot.width * kScale);
+    EXPECT_TRUE(qa98::test::showsScaledAndCentred(shown, snapshot, kScale));
+    std::vector<std::string> command = steps[step];
+    for (std::string& argument : command) {
+      if (argument == "WINDOW") argument = session.window();
+    }
+    ASSERT_TRUE(session.xdotool(command));
   }
-
-  const std::optional<int> status = reader.waitForExit(kStepTimeout);
+  const std::optional<int> status = session.reader().waitForExit(qa98::test::kWindowStepTimeout);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 1);
-  EXPECT_FALSE(std::filesystem::exists(snapshots / snapshotName(5, "txt")));
+  EXPECT_EQ(qa98::test::countSnapshots(session.snapshots()), 4);
+}
+
+// Menu; Return: the set is presented; Down: no further answer, the same screen; Escape: back
+// to the menu; Escape: the end. The mouse: left button Return, wheel down, right button ESC.
+INSTANTIATE_TEST_SUITE_P(
+    WindowHost, WindowHostInput,
+    testing::Values(
+        Input{"Keyboard",
+              {{"key", "Return"}, {"key", "Down"}, {"key", "Escape"}, {"key", "Escape"}}},
+        Input{"Mouse",
+              {{"mousemove", "--window", "WINDOW", "300", "300", "click", "1"},
+               {"mousemove", "--window", "WINDOW", "300", "300", "click", "5"},
+               {"mousemove", "--window", "WINDOW", "300", "300", "click", "3"},
+               {"mousemove", "--window", "WINDOW", "300", "300", "click", "3"}}}),
+    [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
+
+// --keys types its groups in the window as headless: one at each wait for a key, and when the
+// list is used up the run ends as with Ctrl-C.
+TEST(WindowHost, ScriptedKeysAreTypedAtEachWaitAndTheirEndEndsTheRun) {
+  WindowSession session({"--speed=20", "--keys=ret,down,esc"});
+  ASSERT_EQ(session.problem(), "");
+  const std::optional<int> status = session.reader().waitForExit(qa98::test::kWindowStepTimeout);
+  ASSERT_TRUE(status.has_value()) << session.readerErrors();
+  EXPECT_EQ(*status, 1);
+  EXPECT_EQ(qa98::test::countSnapshots(session.snapshots()), 4);
+  const std::optional<qa98::test::Snapshot> last = qa98::test::readSnapshot(session.snapshots(), 4);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_TRUE(last->contains("set")) << last->screen();  // the menu, with the set's title
+  EXPECT_FALSE(qa98::test::readSnapshot(session.snapshots(), 3)->contains(" set"));
 }
 
 }  // namespace

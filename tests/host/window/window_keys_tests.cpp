@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Tab", SDLK_TAB, 0, kFirst, KeyAction::fastForwardStart, 0, 0},
         KeyCase{"TabHeld", SDLK_TAB, 0, kRepeated, KeyAction::none, 0, 0},
         KeyCase{"F12", SDLK_F12, 0, kFirst, KeyAction::saveScreenshot, 0, 0},
+        KeyCase{"F11", SDLK_F11, 0, kFirst, KeyAction::toggleFullscreen, 0, 0},
+        KeyCase{"F11Held", SDLK_F11, 0, kRepeated, KeyAction::none, 0, 0},
+        KeyCase{"F9", SDLK_F9, 0, kFirst, KeyAction::toggleSound, 0, 0},
         KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, kFirst, KeyAction::toggleFullscreen, 0, 0},
         KeyCase{"AltEnterHeld", SDLK_RETURN, KMOD_RALT, kRepeated, KeyAction::none, 0, 0}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
@@ -65,6 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowKeys, TabReleaseEndsTheFastForward) {
   EXPECT_EQ(qa98::host::translateKeyUp(SDLK_TAB).action, KeyAction::fastForwardEnd);
   EXPECT_EQ(qa98::host::translateKeyUp(SDLK_DOWN).action, KeyAction::none);
+}
+
+// The left button is Return, the right one ESC (the ESC key, confirmed by its number); the
+// others do nothing.
+TEST(WindowKeys, MouseButtonsTypeReturnAndTheEscKey) {
+  const HostKey left = qa98::host::translateMouseButton(SDL_BUTTON_LEFT);
+  EXPECT_EQ(left.action, KeyAction::typeKey);
+  EXPECT_EQ(left.code, 0x0D);
+  EXPECT_EQ(left.scanCode, 0x1C);
+  const HostKey right = qa98::host::translateMouseButton(SDL_BUTTON_RIGHT);
+  EXPECT_EQ(right.action, KeyAction::typeKey);
+  EXPECT_EQ(right.code, 0x1B);
+  EXPECT_EQ(right.scanCode, 0x00);
+  for (const std::uint8_t other : {SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2}) {
+    EXPECT_EQ(qa98::host::translateMouseButton(other).action, KeyAction::none);
+  }
 }
 
 }  // namespace

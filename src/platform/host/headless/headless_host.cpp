@@ -17,8 +17,12 @@ Pacing pacingFor(const HostOptions& options) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots,
-                           BuzzerRecording* recording)
-    : script_(std::move(script)), pacing_(pacing), snapshots_(snapshots), recording_(recording) {}
+                           BuzzerRecording* recording, HostClock& clock)
+    : script_(std::move(script)),
+      pacing_(pacing),
+      pacer_(clock),
+      snapshots_(snapshots),
+      recording_(recording) {}
 
 HeadlessHost::HeadlessHost(const HostContext& context)
     : HeadlessHost(context.options.keys.value_or(KeyScript{}), pacingFor(context.options),
@@ -26,21 +30,13 @@ HeadlessHost::HeadlessHost(const HostContext& context)
 
 void HeadlessHost::waitForKey(pc98::Machine& machine) {
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
-  if (nextGroup_ >= script_.groups.size() || interruptSignals_.take()) {
+  if (interruptSignals_.take()) {
     machine.traceHostEvent("break");
     machine.typeBreak();
     return;
   }
-  for (const ScriptedKey& key : script_.groups[nextGroup_]) {
-    machine.traceHostEvent("key " + key.token);
-    if (key.kind == ScriptedKeyKind::consoleBreak) {
-      machine.typeBreak();
-    } else {
-      machine.typeKey(key.code, key.scanCode);
-    }
-  }
-  ++nextGroup_;
-  pacer_.restart();
+  script_.typeNextGroup(machine);
+  pacer_.restartAt(machine.virtualNanoseconds());
 }
 
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {

@@ -6,7 +6,8 @@
 
 #include <cstddef>
 
-#include "platform/host/automation/key_script.h"
+#include "platform/host/automation/key_script_player.h"
+#include "platform/host/host_clock.h"
 #include "platform/host/host_context.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/signal_flag.h"
@@ -19,18 +20,17 @@ enum class Pacing { turbo, realTime };
 class HeadlessHost final : public pc98::Host {
  public:
   HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snapshots,
-               BuzzerRecording* recording = nullptr);
+               BuzzerRecording* recording = nullptr, HostClock& clock = systemClock());
   explicit HeadlessHost(const HostContext& context);
 
   void waitForKey(pc98::Machine& machine) override;
   void onTimeAdvanced(pc98::Machine& machine) override;
 
   // How many groups of the script have been typed.
-  std::size_t typedGroups() const { return nextGroup_; }
+  std::size_t typedGroups() const { return script_.typedGroups(); }
 
  private:
-  KeyScript script_;
-  std::size_t nextGroup_ = 0;
+  KeyScriptPlayer script_;
   Pacing pacing_;
   RealTimePacer pacer_;
   SnapshotWriter* snapshots_;

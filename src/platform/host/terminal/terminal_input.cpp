@@ -7,11 +7,18 @@ namespace qa98::host {
 namespace {
 
 constexpr std::uint8_t kCtrlC = 0x03;
+constexpr std::uint8_t kTab = 0x09;
+constexpr std::uint8_t kCtrlZ = 0x1A;
+constexpr std::uint8_t kCtrlBackslash = 0x1C;
 constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kBackspace = 0x08;
 
 TerminalKey character(std::uint8_t code, std::uint8_t scanCode) {
   return {TerminalKey::Kind::character, code, scanCode};
+}
+
+TerminalKey hostKey(TerminalKey::Kind kind) {
+  return {kind, 0, 0};
 }
 
 // The key of a complete CSI or SS3 sequence ending in `final`, or nothing for one qa98 does not
@@ -37,12 +44,18 @@ bool cursorKey(char final, TerminalKey& key) {
 
 void addPlainByte(std::uint8_t byte, std::vector<TerminalKey>& keys) {
   if (byte == kCtrlC) {
-    keys.push_back({TerminalKey::Kind::consoleBreak, 0, 0});
+    keys.push_back(hostKey(TerminalKey::Kind::consoleBreak));
+  } else if (byte == kTab) {
+    keys.push_back(hostKey(TerminalKey::Kind::fastForward));
+  } else if (byte == kCtrlZ) {
+    keys.push_back(hostKey(TerminalKey::Kind::suspend));
+  } else if (byte == kCtrlBackslash) {
+    keys.push_back(hostKey(TerminalKey::Kind::quit));
   } else if (byte == '\r' || byte == '\n') {
     keys.push_back(character(pc98::kCodeReturn, pc98::kScanReturn));
   } else if (byte == kDelete || byte == kBackspace) {
     keys.push_back(character(kBackspace, pc98::scanCodeForCharacter(kBackspace)));
-  } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+  } else if (byte >= 0x20 && byte < 0x7F) {
     keys.push_back(character(byte, pc98::scanCodeForCharacter(byte)));
   }
   // Other control bytes and UTF-8 text have no key on the machine's keyboard here.

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends in raw mode into PC-98 keys: cursor keys from their escape
 // sequences, Return, Backspace, printable characters, Ctrl-C as the console break, and a lone
-// ESC byte as the ESC key.
+// ESC byte as the ESC key. A few keys belong to the host instead: Tab (fast-forward), Ctrl-Z
+// (suspend) and Ctrl-\ (quit).
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 namespace qa98::host {
 
 struct TerminalKey {
-  enum class Kind { character, consoleBreak } kind = Kind::character;
+  enum class Kind { character, consoleBreak, fastForward, suspend, quit } kind = Kind::character;
   std::uint8_t code = 0;
   std::uint8_t scanCode = 0;
   friend bool operator==(const TerminalKey&, const TerminalKey&) = default;

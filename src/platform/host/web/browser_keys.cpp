@@ -23,6 +23,7 @@ BrowserKey namedKey(const BrowserKeyEvent& event) {
   if (key == "Escape") return taken(escapeKey());
   if (key == "Backspace") return taken(backspaceKey());
   if (key == "Tab") return taken(hostAction(KeyAction::fastForwardStart, event.repeat));
+  if (key == "F9") return taken(hostAction(KeyAction::toggleSound, event.repeat));
   return {};
 }
 

@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/host/web/browser_keys.h"
 
@@ -240,11 +242,15 @@ EMSCRIPTEN_KEEPALIVE int qa98_translate_mouse_button(int button) {
   return qa98::host::packKey({key, key.action != qa98::host::KeyAction::none});
 }
 
-// Negative: up, positive: down.
-EMSCRIPTEN_KEEPALIVE int qa98_translate_wheel(int direction) {
-  using qa98::host::WheelDirection;
-  return qa98::host::packKey(
-      {qa98::host::keyForWheel(direction < 0 ? WheelDirection::up : WheelDirection::down), true});
+// The keys of the wheel turned by `notchesDown` notches (negative: up, as WheelEvent.deltaY
+// counts them): the key packed by packKey, with how many to type (at most kMostWheelKeys) from
+// bit 25 on.
+EMSCRIPTEN_KEEPALIVE int qa98_translate_wheel(int notchesDown) {
+  using qa98::host::kMostWheelKeys;
+  const std::vector<qa98::host::HostKey> keys =
+      qa98::host::keysForWheel(-std::clamp(notchesDown, -kMostWheelKeys, kMostWheelKeys));
+  if (keys.empty()) return 0;
+  return qa98::host::packKey({keys.front(), true}) | static_cast<int>(keys.size()) << 25;
 }
 
 }  // extern "C"

@@ -26,6 +26,7 @@
     fastForwardEnd: 4,
     saveScreenshot: 5,
     toggleFullscreen: 6,
+    toggleSound: 7,
   };
 
   const canvas = document.getElementById("screen");
@@ -115,8 +116,11 @@
   function translateMouseButton(button) {
     return decodeKey(Module._qa98_translate_mouse_button(button));
   }
-  function translateWheel(direction) {
-    return decodeKey(Module._qa98_translate_wheel(direction));
+  // The keys a turn of the wheel by `notches` types (negative: up), at most a few for one
+  // event, as in the window.
+  function translateWheel(notches) {
+    const packed = Module._qa98_translate_wheel(notches);
+    return new Array(packed >>> 25).fill(decodeKey(packed & 0x1ffffff));
   }
 
   // A translated key: the page does what belongs to it at once (the browser lets a page go
@@ -126,6 +130,8 @@
       toggleFullscreen();
     } else if (key.action === Action.saveScreenshot) {
       savePicture();
+    } else if (key.action === Action.toggleSound) {
+      toggleMute();
     } else if (key.action !== Action.none) {
       if (key.action === Action.fastForwardStart) state.fastForward = true;
       if (key.action === Action.fastForwardEnd) state.fastForward = false;
@@ -194,18 +200,18 @@
       if (!state.running) return;
       event.preventDefault();
       if (event.deltaY === 0) return;
+      let notches;
       if (event.deltaMode !== 0) {
+        // Lines or pages: a notch an event.
         wheelTravel = 0;
-        useKey(translateWheel(Math.sign(event.deltaY)));
-        return;
+        notches = Math.sign(event.deltaY);
+      } else {
+        if (Math.sign(wheelTravel) !== Math.sign(event.deltaY)) wheelTravel = 0;
+        wheelTravel += event.deltaY;
+        notches = Math.trunc(wheelTravel / WHEEL_STEP);
+        wheelTravel -= notches * WHEEL_STEP;
       }
-      if (Math.sign(wheelTravel) !== Math.sign(event.deltaY)) wheelTravel = 0;
-      wheelTravel += event.deltaY;
-      while (Math.abs(wheelTravel) >= WHEEL_STEP) {
-        const direction = Math.sign(wheelTravel);
-        wheelTravel -= direction * WHEEL_STEP;
-        useKey(translateWheel(direction));
-      }
+      if (notches !== 0) translateWheel(notches).forEach(useKey);
     },
     { passive: false },
   );
@@ -237,12 +243,16 @@
     if (audio.state === "suspended") audio.resume();
   }
 
-  muteButton.addEventListener("click", () => {
+  // The mute button, and F9 as in the window.
+  function toggleMute() {
     startSound();
     muted = !muted;
     if (output !== null) output.gain.value = muted ? 0 : 1;
     muteButton.setAttribute("aria-pressed", String(muted));
     muteButton.textContent = muted ? "Sound: off" : "Sound: on";
+  }
+  muteButton.addEventListener("click", () => {
+    toggleMute();
     muteButton.blur();
   });
 

@@ -26,8 +26,10 @@ std::span<std::uint8_t, pc98::kComposedRgbBytes> asPicture(std::vector<std::uint
 
 WebHost::WebHost(WebPage& page, WebHostSettings settings)
     : page_(page),
+      clock_(page),
       script_(std::move(settings.script)),
       turbo_(settings.turbo),
+      pacer_(clock_),
       speaker_(PiezoFilter::gainForVolume(kVolumePercent)),
       lastYielded_(page.now()),
       picture_(pc98::kComposedRgbBytes) {}
@@ -38,7 +40,10 @@ void WebHost::waitForKey(pc98::Machine& machine) {
   if (page_.isSoundAudible()) speaker_.finishBell(page_.sound());
   page_.setTextScreen(snapshotText(machine));
   page_.noteKeyWait();
-  if (!typedSomething_ && nextGroup_ < script_.groups.size()) typeScriptedGroup(machine);
+  if (!typedSomething_ && script_.hasGroupsLeft()) {
+    script_.typeNextGroup(machine);
+    typedSomething_ = true;
+  }
   if (!typedSomething_) {
     while (!typedSomething_) {
       page_.waitForInput();
@@ -46,19 +51,19 @@ void WebHost::waitForKey(pc98::Machine& machine) {
     }
     lastYielded_ = page_.now();
   }
-  pacer_.restart();
+  pacer_.restartAt(machine.virtualNanoseconds());
 }
 
 void WebHost::onTimeAdvanced(pc98::Machine& machine) {
   const Clock::time_point now = page_.now();
   if (isSynchronised()) {
-    if (pacer_.lead(machine.virtualNanoseconds(), now) > kFrame) {
+    if (pacer_.lead(machine.virtualNanoseconds()) > kFrame) {
       // The picture and the sound of this moment must be out before the sleep.
       serve(machine, Presentation::immediate);
       // serve may have started a fast-forward, or taken a while.
-      const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), page_.now());
-      if (isSynchronised() && lead > std::chrono::nanoseconds::zero()) {
-        page_.sleepFor(lead);
+      if (isSynchronised() &&
+          pacer_.lead(machine.virtualNanoseconds()) > std::chrono::nanoseconds::zero()) {
+        pacer_.sleepUntilCaughtUp(machine.virtualNanoseconds());
         lastYielded_ = page_.now();
         return;
       }
@@ -69,6 +74,11 @@ void WebHost::onTimeAdvanced(pc98::Machine& machine) {
     serve(machine, Presentation::atFrameRate);
   }
   yieldIfDue();
+}
+
+void WebHost::PageClock::sleepUntil(TimePoint moment) {
+  const TimePoint now = page_.now();
+  if (moment > now) page_.sleepFor(moment - now);
 }
 
 void WebHost::showFinalScreen(pc98::Machine& machine) {
@@ -108,6 +118,7 @@ void WebHost::handleInput(const PageInput& input, pc98::Machine& machine) {
     case KeyAction::none:
     case KeyAction::saveScreenshot:
     case KeyAction::toggleFullscreen:
+    case KeyAction::toggleSound:
       // The page does these itself, at once, as the browser asks of such actions.
       break;
     case KeyAction::typeKey:
@@ -123,21 +134,9 @@ void WebHost::handleInput(const PageInput& input, pc98::Machine& machine) {
       break;
     case KeyAction::fastForwardEnd:
       fastForward_ = false;
-      pacer_.restart();
+      pacer_.restartAt(machine.virtualNanoseconds());
       break;
   }
-}
-
-void WebHost::typeScriptedGroup(pc98::Machine& machine) {
-  for (const ScriptedKey& key : script_.groups[nextGroup_]) {
-    if (key.kind == ScriptedKeyKind::consoleBreak) {
-      machine.typeBreak();
-    } else {
-      machine.typeKey(key.code, key.scanCode);
-    }
-  }
-  ++nextGroup_;
-  typedSomething_ = true;
 }
 
 void WebHost::playSound(pc98::Machine& machine) {

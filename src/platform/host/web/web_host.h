@@ -13,6 +13,8 @@
 
 #include "platform/host/audio/speaker_feed.h"
 #include "platform/host/automation/key_script.h"
+#include "platform/host/automation/key_script_player.h"
+#include "platform/host/host_clock.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/web/web_page.h"
 #include "platform/pc98/host.h"
@@ -44,20 +46,30 @@ class WebHost final : public pc98::Host {
   using Clock = WebPage::Clock;
   enum class Presentation { immediate, atFrameRate };
 
+  // The page's time as the pacer reads it; a sleep gives the browser its thread meanwhile.
+  class PageClock final : public HostClock {
+   public:
+    explicit PageClock(WebPage& page) : page_(page) {}
+    TimePoint now() override { return page_.now(); }
+    void sleepUntil(TimePoint moment) override;
+
+   private:
+    WebPage& page_;
+  };
+
   bool isSynchronised() const { return !turbo_ && !fastForward_; }
   // Everything but the sleeping: the user's input, sound and picture.
   void serve(pc98::Machine& machine, Presentation presentation);
   void takeInputs(pc98::Machine& machine);
   void handleInput(const PageInput& input, pc98::Machine& machine);
-  void typeScriptedGroup(pc98::Machine& machine);
   void playSound(pc98::Machine& machine);
   void presentIfChanged(pc98::Machine& machine);
   // Lets the browser paint and take events when the machine has kept it for a frame.
   void yieldIfDue();
 
   WebPage& page_;
-  KeyScript script_;
-  std::size_t nextGroup_ = 0;
+  PageClock clock_;
+  KeyScriptPlayer script_;
   bool turbo_;
   bool fastForward_ = false;
   bool typedSomething_ = false;

@@ -18,9 +18,9 @@ int largestFittingScale(int areaWidth, int areaHeight, AspectRatio aspect) {
 }
 
 int initialScale(int requestedScale, int usableWidth, int usableHeight, AspectRatio aspect) {
-  if (requestedScale > 0) return requestedScale;
-  if (usableWidth <= 0 || usableHeight <= 0) return kDefaultScale;
-  return std::min(kDefaultScale, largestFittingScale(usableWidth, usableHeight, aspect));
+  const int wanted = requestedScale > 0 ? requestedScale : kDefaultScale;
+  if (usableWidth <= 0 || usableHeight <= 0) return wanted;
+  return std::min(wanted, largestFittingScale(usableWidth, usableHeight, aspect));
 }
 
 PictureRect placePicture(int outputWidth, int outputHeight, AspectRatio aspect) {
@@ -42,6 +42,16 @@ PictureRect placePicture(int outputWidth, int outputHeight, AspectRatio aspect) 
     width = std::max(1, outputHeight * size.width / size.height);
   }
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+}  // namespace qa98::host
+
+namespace qa98::host {
+
+PictureSize wholeMultipleWithin(PictureSize finalSize) {
+  const PictureSize machine = unscaledPictureSize(AspectRatio::square);
+  return {machine.width * std::max(1, finalSize.width / machine.width),
+          machine.height * std::max(1, finalSize.height / machine.height)};
 }
 
 }  // namespace qa98::host

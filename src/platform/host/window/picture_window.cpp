@@ -1,6 +1,11 @@
 #include "platform/host/window/picture_window.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 #include "platform/host/window/picture_geometry.h"
+#include "platform/host/window/x11_placement.h"
 
 namespace qa98::host {
 
@@ -8,9 +13,17 @@ namespace {
 
 constexpr const char* kTitle = "qa98";
 constexpr std::chrono::seconds kTitleMessageTime{3};
+// How long after a change of size the picture is drawn again, and how often.
+constexpr std::chrono::milliseconds kSettlingTime{1500};
+constexpr std::chrono::milliseconds kSettlingRedrawInterval{100};
 
 std::string sdlFailure(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
+}
+
+int displayOf(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  return display < 0 ? 0 : display;
 }
 
 }  // namespace
@@ -20,22 +33,25 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
     error = sdlFailure("cannot open a window");
     return nullptr;
   }
-  // Every machine pixel becomes the same block of screen pixels.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-
+  // The click that gives the window its focus only brings it forward; it types no key.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const int scale = initialScale(options.scale, usable.w, usable.h, options.aspect);
+  if (options.scale > scale) {
+    std::fprintf(stderr, "qa98: --scale=%d does not fit the screen (%d x %d); using %d\n",
+                 options.scale, usable.w, usable.h, scale);
+  }
   const PictureSize size = unscaledPictureSize(options.aspect);
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.width * scale, size.height * scale, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
+                       size.height * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     error = sdlFailure("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(window, size.width, size.height);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   SDL_Texture* texture =
       renderer == nullptr
@@ -49,9 +65,12 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // Every machine pixel becomes the same block of screen pixels.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_StartTextInput();
   auto result =
       std::unique_ptr<PictureWindow>(new PictureWindow(window, renderer, texture, options.aspect));
+  if (options.fullscreen) result->toggleFullscreen();
   result->redraw();
   return result;
 }
@@ -62,6 +81,7 @@ PictureWindow::PictureWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Tex
 
 PictureWindow::~PictureWindow() {
   SDL_StopTextInput();
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -73,22 +93,76 @@ void PictureWindow::show(std::span<const std::uint8_t, pc98::kComposedRgbBytes> 
   redraw();
 }
 
+SDL_Texture* PictureWindow::enlargedPicture(int width, int height) {
+  if (enlarged_ == nullptr || enlargedWidth_ != width || enlargedHeight_ != height) {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  width, height);
+    enlargedWidth_ = width;
+    enlargedHeight_ = height;
+    if (enlarged_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, enlarged_) != 0) return nullptr;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return enlarged_;
+}
+
 void PictureWindow::redraw() {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const PictureRect place = placePicture(width, height, aspect_);
   const SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_Texture* source = texture_;
+  if (aspect_ == AspectRatio::monitor) {
+    const PictureSize enlarged = wholeMultipleWithin({place.width, place.height});
+    if (SDL_Texture* stretched = enlargedPicture(enlarged.width, enlarged.height)) {
+      source = stretched;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, source, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
 void PictureWindow::toggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool managed = hasWindowManager(window_);
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect screen{};
+    if (!managed && SDL_GetDisplayBounds(displayOf(window_), &screen) == 0) {
+      placeWindowDirectly(window_, screen);
+    }
+    fullscreen_ = true;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (!managed) placeWindowDirectly(window_, windowed_);
+    fullscreen_ = false;
+  }
+  sizeChanging();
+}
+
+void PictureWindow::sizeChanging() {
   redraw();
+  const Clock::time_point now = Clock::now();
+  settlingEnds_ = now + kSettlingTime;
+  nextSettlingRedraw_ = now + kSettlingRedrawInterval;
+}
+
+void PictureWindow::keepMinimumSize() {
+  if (fullscreen_) return;
+  const PictureSize size = unscaledPictureSize(aspect_);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width < size.width || height < size.height) {
+    SDL_SetWindowSize(window_, std::max(width, size.width), std::max(height, size.height));
+  }
 }
 
 void PictureWindow::showTitleMessage(const std::string& message) {
@@ -97,18 +171,26 @@ void PictureWindow::showTitleMessage(const std::string& message) {
   titleMessageEnds_ = Clock::now() + kTitleMessageTime;
 }
 
-void PictureWindow::updateTitle() {
-  if (titleMessageShown_ && Clock::now() >= titleMessageEnds_) {
+void PictureWindow::doTimedWork() {
+  const Clock::time_point now = Clock::now();
+  if (titleMessageShown_ && now >= titleMessageEnds_) {
     SDL_SetWindowTitle(window_, kTitle);
     titleMessageShown_ = false;
   }
+  if (now < settlingEnds_ && now >= nextSettlingRedraw_) {
+    redraw();
+    nextSettlingRedraw_ = now + kSettlingRedrawInterval;
+  }
 }
 
-int PictureWindow::millisecondsUntilTitleChange() const {
-  if (!titleMessageShown_) return -1;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(titleMessageEnds_ - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+int PictureWindow::millisecondsUntilTimedWork() const {
+  const Clock::time_point now = Clock::now();
+  std::optional<Clock::time_point> next;
+  if (titleMessageShown_) next = titleMessageEnds_;
+  if (now < settlingEnds_ && (!next || nextSettlingRedraw_ < *next)) next = nextSettlingRedraw_;
+  if (!next) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace qa98::host

@@ -1,7 +1,6 @@
 #include "platform/host/window/speaker_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/host/window/quiet_standard_error.h"
 
 #include <cstdio>
 #include <string>
@@ -12,27 +11,6 @@ namespace {
 
 constexpr int kSampleRate = SpeakerFeed::kSampleRate;
 constexpr Uint16 kDeviceBufferSamples = 512;
-
-// Sound libraries tell stderr at length why they found no device; the user gets one line
-// from qa98 instead. stderr points at /dev/null while this lives.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) close(nowhere);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 SDL_AudioDeviceID openDevice(std::string& error) {
   QuietStandardError quiet;
@@ -82,6 +60,10 @@ std::size_t SpeakerOutput::queuedSamples() const {
 
 void SpeakerOutput::enqueue(std::span<const std::int16_t> samples) {
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+}
+
+void SpeakerOutput::silence() {
+  SDL_ClearQueuedAudio(device_);
 }
 
 }  // namespace qa98::host

@@ -27,6 +27,8 @@ class SpeakerOutput final : private SoundQueue {
     feed_.play(events, synchronisation, *this);
   }
   void finishBell() { feed_.finishBell(*this); }
+  // Drops what is queued: the sound was switched off.
+  void silence();
 
  private:
   SpeakerOutput(SDL_AudioDeviceID device, double gain);

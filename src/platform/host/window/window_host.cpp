@@ -54,10 +54,14 @@ WindowHost::WindowHost(const HostContext& context, std::unique_ptr<PictureWindow
                        std::unique_ptr<SpeakerOutput> speakers)
     : window_(std::move(window)),
       speakers_(std::move(speakers)),
+      soundOn_(!context.options.mute),
+      volumePercent_(context.options.volumePercent),
       recording_(context.recording),
       snapshots_(context.snapshots),
       turbo_(context.options.turbo),
-      picture_(pc98::kComposedRgbBytes) {}
+      picture_(pc98::kComposedRgbBytes) {
+  if (context.options.keys) script_.emplace(*context.options.keys);
+}
 
 WindowHost::~WindowHost() {
   // Close the window before anything is printed on the terminal after the run.
@@ -72,7 +76,7 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
     if (now >= nextServing_) serve(machine, Presentation::atFrameRate);
     return;
   }
-  const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds(), now);
+  const std::chrono::nanoseconds lead = pacer_.lead(machine.virtualNanoseconds());
   if (lead > kFrame) {
     // The picture and the sound of this moment must be out before the sleep.
     serve(machine, Presentation::immediate);
@@ -85,22 +89,29 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
 
 void WindowHost::waitForKey(pc98::Machine& machine) {
   serve(machine, Presentation::immediate);
-  if (speakers_) speakers_->finishBell();
+  if (speakers_ && soundOn_) speakers_->finishBell();
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
   typedSomething_ = false;
+  if (script_) {
+    // Keys the user typed come first; the script types its next group only when there are
+    // none.
+    pumpEvents(machine);
+    if (!typedSomething_) script_->typeNextGroup(machine);
+    typedSomething_ = true;
+  }
   while (!typedSomething_) {
     SDL_Event event;
-    const int timeout = window_->millisecondsUntilTitleChange();
+    const int timeout = window_->millisecondsUntilTimedWork();
     const bool gotEvent =
         timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     if (gotEvent) handleEvent(event, machine);
-    window_->updateTitle();
+    window_->doTimedWork();
     // The keys may have been a screenshot or a window change: show the result.
     presentIfChanged(machine);
   }
   // Drain what came with the key (the rest of a pasted text, say) without waiting.
   pumpEvents(machine);
-  pacer_.restart();
+  pacer_.restartAt(machine.virtualNanoseconds());
 }
 
 void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
@@ -111,7 +122,7 @@ void WindowHost::serve(pc98::Machine& machine, Presentation presentation) {
   if (presentation == Presentation::immediate || now - lastPresented_ >= kFrame) {
     presentIfChanged(machine);
   }
-  window_->updateTitle();
+  window_->doTimedWork();
 }
 
 void WindowHost::pumpEvents(pc98::Machine& machine) {
@@ -129,18 +140,27 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       typedSomething_ = true;
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_->keepMinimumSize();
+        window_->sizeChanging();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_->redraw();
       }
       return;
     case SDL_TEXTINPUT:
-      for (const HostKey& typed : keysForText(event.text.text)) {
-        machine.traceHostEvent("key " + traceToken(typed));
-        machine.typeKey(typed.code, typed.scanCode);
-        typedSomething_ = true;
-      }
+      for (const HostKey& typed : keysForText(event.text.text)) typeKey(machine, typed);
       return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID) return;
+      key = translateMouseButton(event.button.button);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const int steps =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      for (const HostKey& typed : keysForWheel(steps)) typeKey(machine, typed);
+      return;
+    }
     case SDL_KEYDOWN:
       key = translateKeyDown(event.key.keysym.sym, event.key.keysym.mod,
                              event.key.repeat != 0 ? KeyRepeat::repeated : KeyRepeat::first);
@@ -155,9 +175,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
     case KeyAction::none:
       break;
     case KeyAction::typeKey:
-      machine.traceHostEvent("key " + traceToken(key));
-      machine.typeKey(key.code, key.scanCode);
-      typedSomething_ = true;
+      typeKey(machine, key);
       break;
     case KeyAction::consoleBreak:
       machine.traceHostEvent("key ctrl-c");
@@ -169,7 +187,10 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       break;
     case KeyAction::fastForwardEnd:
       fastForward_ = false;
-      pacer_.restart();
+      pacer_.restartAt(machine.virtualNanoseconds());
+      break;
+    case KeyAction::toggleSound:
+      toggleSound();
       break;
     case KeyAction::saveScreenshot:
       saveScreenshot(machine);
@@ -180,12 +201,34 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
   }
 }
 
+void WindowHost::typeKey(pc98::Machine& machine, const HostKey& key) {
+  machine.traceHostEvent("key " + traceToken(key));
+  machine.typeKey(key.code, key.scanCode);
+  typedSomething_ = true;
+}
+
+void WindowHost::toggleSound() {
+  soundOn_ = !soundOn_;
+  if (soundOn_ && !speakers_) {
+    // Muted from the start: the device is opened only now.
+    speakers_ = SpeakerOutput::open(volumePercent_);
+    if (!speakers_) {
+      soundOn_ = false;
+      window_->showTitleMessage("no sound");
+      return;
+    }
+  }
+  if (!soundOn_ && speakers_) speakers_->silence();
+  window_->showTitleMessage(soundOn_ ? "sound on" : "sound off");
+}
+
 void WindowHost::playSound(pc98::Machine& machine) {
   const BuzzerEvents events = takeBuzzerEvents(machine);
   if (recording_ != nullptr) recording_->record(events);
   if (speakers_) {
-    speakers_->play(events,
-                    isSynchronised() ? Synchronisation::realTime : Synchronisation::unsynchronised);
+    // Switched off, the wave follows the buzzer without playing it.
+    speakers_->play(events, isSynchronised() && soundOn_ ? Synchronisation::realTime
+                                                         : Synchronisation::unsynchronised);
   }
 }
 

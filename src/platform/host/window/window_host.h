@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/host/automation/key_script_player.h"
 #include "platform/host/host_context.h"
+#include "platform/host/host_keys.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/window/picture_window.h"
 #include "platform/host/window/speaker_output.h"
@@ -42,9 +45,14 @@ class WindowHost final : public pc98::Host {
   void playSound(pc98::Machine& machine);
   void presentIfChanged(pc98::Machine& machine);
   void saveScreenshot(pc98::Machine& machine);
+  void typeKey(pc98::Machine& machine, const HostKey& key);
+  void toggleSound();
 
   std::unique_ptr<PictureWindow> window_;
   std::unique_ptr<SpeakerOutput> speakers_;
+  bool soundOn_;
+  int volumePercent_;
+  std::optional<KeyScriptPlayer> script_;
   BuzzerRecording* recording_;
   SnapshotWriter* snapshots_;
   bool turbo_;

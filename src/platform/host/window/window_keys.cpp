@@ -23,6 +23,10 @@ HostKey translateKeyDown(SDL_Keycode key, std::uint16_t modifiers, KeyRepeat rep
       return backspaceKey();
     case SDLK_TAB:
       return hostAction(KeyAction::fastForwardStart, repeat);
+    case SDLK_F9:
+      return hostAction(KeyAction::toggleSound, repeat);
+    case SDLK_F11:
+      return hostAction(KeyAction::toggleFullscreen, repeat);
     case SDLK_F12:
       return hostAction(KeyAction::saveScreenshot, repeat);
     case SDLK_c:
@@ -34,6 +38,19 @@ HostKey translateKeyDown(SDL_Keycode key, std::uint16_t modifiers, KeyRepeat rep
 
 HostKey translateKeyUp(SDL_Keycode key) {
   return key == SDLK_TAB ? hostAction(KeyAction::fastForwardEnd) : HostKey{};
+}
+
+HostKey translateMouseButton(std::uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return keyForMouseButton(MouseButton::left);
+    case SDL_BUTTON_RIGHT:
+      return keyForMouseButton(MouseButton::right);
+    case SDL_BUTTON_MIDDLE:
+      return keyForMouseButton(MouseButton::middle);
+    default:
+      return {};
+  }
 }
 
 }  // namespace qa98::host

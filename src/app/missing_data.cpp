@@ -1,0 +1,40 @@
+#include "app/missing_data.h"
+
+#include <system_error>
+
+#include "content/content_messages.h"
+#include "formats/data_directory.h"
+
+namespace qa98::app {
+
+namespace {
+
+constexpr std::string_view kWhatToDo =
+    "start qa98 in a directory of Q&A sets, or name one with --dir=DIR";
+
+std::string shownPath(const std::filesystem::path& disk) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::canonical(disk, error);
+  return (error ? disk : canonical).string();
+}
+
+}  // namespace
+
+std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk) {
+  if (fatalMessage == kNoTextDataMessage) {
+    return " (no " + std::string(kTextFilePattern) + " file in " + shownPath(disk) + ": " +
+           std::string(kWhatToDo) + ")";
+  }
+  // The open message names the file in parentheses where the format has "%s".
+  const std::string_view openMessage = kCannotOpenMessage;
+  const std::string_view prefix = openMessage.substr(0, openMessage.find("%s"));
+  const std::string imageMessage = std::string(prefix) + kImageFileName + ")";
+  std::error_code error;
+  if (fatalMessage == imageMessage && !std::filesystem::exists(disk / kImageFileName, error)) {
+    return " (no " + std::string(kImageFileName) + ", the captions and portraits, in " +
+           shownPath(disk) + ": " + std::string(kWhatToDo) + ")";
+  }
+  return {};
+}
+
+}  // namespace qa98::app

@@ -1,0 +1,16 @@
+#pragma once
+// The reader's messages are its own, in Japanese, as on the machine. When the run ended because
+// the data files were not there at all (the natural first try: qa98 started where no sets are),
+// the line on the real stderr says in English what was missing, where, and what to do.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qa98::app {
+
+// " (no qatxt.* file in DIR: ...)" for the program's fatal message when it tells of a missing
+// data file that `disk` indeed lacks; empty for every other message.
+std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk);
+
+}  // namespace qa98::app
