@@ -35,17 +35,17 @@ WebHost::WebHost(WebPage& page, WebHostSettings settings)
       picture_(pc98::kComposedRgbBytes) {}
 
 void WebHost::waitForKey(pc98::Machine& machine) {
-  typedSomething_ = false;
+  keys_.startWait();
   serve(machine, Presentation::immediate);
   if (page_.isSoundAudible()) speaker_.finishBell(page_.sound());
   page_.setTextScreen(snapshotText(machine));
   page_.noteKeyWait();
-  if (!typedSomething_ && script_.hasGroupsLeft()) {
+  if (!keys_.typedSomething() && script_.hasGroupsLeft()) {
     script_.typeNextGroup(machine);
-    typedSomething_ = true;
+    keys_.noteTyped();
   }
-  if (!typedSomething_) {
-    while (!typedSomething_) {
+  if (!keys_.typedSomething()) {
+    while (!keys_.typedSomething()) {
       page_.waitForInput();
       takeInputs(machine);
     }
@@ -110,33 +110,12 @@ void WebHost::handleInput(const PageInput& input, pc98::Machine& machine) {
     // The break goes first in the queue, so the program takes it at its next console output
     // or key wait, with no typed-ahead key before it.
     machine.clearKeyQueue();
-    machine.typeBreak();
-    typedSomething_ = true;
+    keys_.typeBreak(machine, "break");
     return;
   }
-  switch (input.key.action) {
-    case KeyAction::none:
-    case KeyAction::saveScreenshot:
-    case KeyAction::toggleFullscreen:
-    case KeyAction::toggleSound:
-      // The page does these itself, at once, as the browser asks of such actions.
-      break;
-    case KeyAction::typeKey:
-      machine.typeKey(input.key.code, input.key.scanCode);
-      typedSomething_ = true;
-      break;
-    case KeyAction::consoleBreak:
-      machine.typeBreak();
-      typedSomething_ = true;
-      break;
-    case KeyAction::fastForwardStart:
-      fastForward_ = true;
-      break;
-    case KeyAction::fastForwardEnd:
-      fastForward_ = false;
-      pacer_.restartAt(machine.virtualNanoseconds());
-      break;
-  }
+  // Screenshots, fullscreen and the sound the page does itself, at once, as the browser asks
+  // of such actions.
+  keys_.apply(input.key, machine, pacer_);
 }
 
 void WebHost::playSound(pc98::Machine& machine) {

@@ -15,6 +15,7 @@
 #include "platform/host/automation/key_script.h"
 #include "platform/host/automation/key_script_player.h"
 #include "platform/host/host_clock.h"
+#include "platform/host/key_input.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/web/web_page.h"
 #include "platform/pc98/host.h"
@@ -57,7 +58,7 @@ class WebHost final : public pc98::Host {
     WebPage& page_;
   };
 
-  bool isSynchronised() const { return !turbo_ && !fastForward_; }
+  bool isSynchronised() const { return !turbo_ && !keys_.isFastForwarding(); }
   // Everything but the sleeping: the user's input, sound and picture.
   void serve(pc98::Machine& machine, Presentation presentation);
   void takeInputs(pc98::Machine& machine);
@@ -71,8 +72,7 @@ class WebHost final : public pc98::Host {
   PageClock clock_;
   KeyScriptPlayer script_;
   bool turbo_;
-  bool fastForward_ = false;
-  bool typedSomething_ = false;
+  KeyInput keys_;
   std::optional<std::string> startRequested_;
   RealTimePacer pacer_;
   SpeakerFeed speaker_;

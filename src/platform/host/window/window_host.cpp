@@ -91,15 +91,15 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   serve(machine, Presentation::immediate);
   if (speakers_ && soundOn_) speakers_->finishBell();
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
-  typedSomething_ = false;
+  keys_.startWait();
   if (script_) {
     // Keys the user typed come first; the script types its next group only when there are
     // none.
     pumpEvents(machine);
-    if (!typedSomething_) script_->typeNextGroup(machine);
-    typedSomething_ = true;
+    if (!keys_.typedSomething()) script_->typeNextGroup(machine);
+    keys_.noteTyped();
   }
-  while (!typedSomething_) {
+  while (!keys_.typedSomething()) {
     SDL_Event event;
     const int timeout = window_->millisecondsUntilTimedWork();
     const bool gotEvent =
@@ -135,9 +135,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window, or SIGINT to the process, is the console break.
-      machine.traceHostEvent("break");
-      machine.typeBreak();
-      typedSomething_ = true;
+      keys_.typeBreak(machine, "break");
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -148,7 +146,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       }
       return;
     case SDL_TEXTINPUT:
-      for (const HostKey& typed : keysForText(event.text.text)) typeKey(machine, typed);
+      for (const HostKey& typed : keysForText(event.text.text)) keys_.type(typed, machine);
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID) return;
@@ -158,7 +156,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
       const int steps =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      for (const HostKey& typed : keysForWheel(steps)) typeKey(machine, typed);
+      for (const HostKey& typed : keysForWheel(steps)) keys_.type(typed, machine);
       return;
     }
     case SDL_KEYDOWN:
@@ -171,24 +169,8 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
     default:
       return;
   }
+  if (keys_.apply(key, machine, pacer_)) return;
   switch (key.action) {
-    case KeyAction::none:
-      break;
-    case KeyAction::typeKey:
-      typeKey(machine, key);
-      break;
-    case KeyAction::consoleBreak:
-      machine.traceHostEvent("key ctrl-c");
-      machine.typeBreak();
-      typedSomething_ = true;
-      break;
-    case KeyAction::fastForwardStart:
-      fastForward_ = true;
-      break;
-    case KeyAction::fastForwardEnd:
-      fastForward_ = false;
-      pacer_.restartAt(machine.virtualNanoseconds());
-      break;
     case KeyAction::toggleSound:
       toggleSound();
       break;
@@ -198,13 +180,9 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
     case KeyAction::toggleFullscreen:
       window_->toggleFullscreen();
       break;
+    default:
+      break;  // none, or what KeyInput has done
   }
-}
-
-void WindowHost::typeKey(pc98::Machine& machine, const HostKey& key) {
-  machine.traceHostEvent("key " + traceToken(key));
-  machine.typeKey(key.code, key.scanCode);
-  typedSomething_ = true;
 }
 
 void WindowHost::toggleSound() {

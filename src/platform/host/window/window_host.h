@@ -11,7 +11,7 @@
 
 #include "platform/host/automation/key_script_player.h"
 #include "platform/host/host_context.h"
-#include "platform/host/host_keys.h"
+#include "platform/host/key_input.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/window/picture_window.h"
 #include "platform/host/window/speaker_output.h"
@@ -37,7 +37,7 @@ class WindowHost final : public pc98::Host {
  private:
   using Clock = std::chrono::steady_clock;
 
-  bool isSynchronised() const { return !turbo_ && !fastForward_; }
+  bool isSynchronised() const { return !turbo_ && !keys_.isFastForwarding(); }
   // Everything but the sleeping: events, sound, picture, title.
   void serve(pc98::Machine& machine, Presentation presentation);
   void pumpEvents(pc98::Machine& machine);
@@ -45,7 +45,6 @@ class WindowHost final : public pc98::Host {
   void playSound(pc98::Machine& machine);
   void presentIfChanged(pc98::Machine& machine);
   void saveScreenshot(pc98::Machine& machine);
-  void typeKey(pc98::Machine& machine, const HostKey& key);
   void toggleSound();
 
   std::unique_ptr<PictureWindow> window_;
@@ -56,8 +55,7 @@ class WindowHost final : public pc98::Host {
   BuzzerRecording* recording_;
   SnapshotWriter* snapshots_;
   bool turbo_;
-  bool fastForward_ = false;
-  bool typedSomething_ = false;
+  KeyInput keys_;
   RealTimePacer pacer_;
   Clock::time_point nextServing_;
   Clock::time_point lastPresented_;
