@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # each only what it needs (scripts/install-deps.sh run|web|test).
-.PHONY: run test lint deps deps-run deps-web build format clean web web-build serve-web bench-web
+.PHONY: run test lint fuzz deps deps-run deps-web build format clean web web-build serve-web \
+        bench-web
 
 RUN_DIR := build/run
 
@@ -31,6 +32,10 @@ test: deps
 # clang-format and clang-tidy over the project's code; CI runs it after the tests.
 lint: deps
 	scripts/lint.sh
+
+# Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
+fuzz: deps
+	scripts/fuzz.sh
 
 # Everything, for the tests and the lint.
 deps:

@@ -1,5 +1,5 @@
 // Any bytes as a qa98pack source: compiling never crashes, what compiles fits the readers'
-// limits and the layout, and writing it back as a source gives the same lines again.
+// limits and the layout, and writing it back as a source gives the same bytes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "content/line_table.h"
 #include "formats/text_format.h"
+#include "qa98pack/captions_source.h"
 #include "qa98pack/data_check.h"
 #include "qa98pack/portrait_files.h"
 #include "qa98pack/set_source.h"
@@ -16,19 +17,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qa98::pack::Diagnostics problems;
   qa98::pack::parsePortraitGrid(source, "grid.txt", problems);
   problems.clear();
-  const auto lines = qa98::pack::compileSetSource(source, "set.qa", problems);
-  if (!lines) {
+  if (const auto captions = qa98::pack::compileCaptions(source, "captions.txt", problems)) {
+    if (qa98::pack::compileCaptions(qa98::pack::writeCaptions(*captions), "captions.txt",
+                                    problems) != captions) {
+      std::abort();
+    }
+  }
+  problems.clear();
+  const auto file = qa98::pack::compileSetSource(source, "set.qa", problems);
+  if (!file) {
     if (problems.empty()) std::abort();
     return 0;
   }
-  if (lines->size() > qa98::kMaxLines) std::abort();
-  const std::string stored = qa98::encodeTextFile(*lines);
+  if (file->lines.size() > qa98::kMaxLines) std::abort();
+  const std::string stored = qa98::encodeRawTextLines(*file);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
                                             stored.size());
-  if (!qa98::pack::checkTextFile(bytes, "qatxt.1").empty()) std::abort();
-  const auto written = qa98::pack::writeSetSource(*lines, "qatxt.1", problems);
+  if (qa98::pack::hasErrors(qa98::pack::checkTextFile(bytes, "qatxt.1"))) std::abort();
+  const auto written = qa98::pack::writeSetSource(*file, "qatxt.1");
   if (!written) std::abort();
   qa98::pack::Diagnostics again;
-  if (qa98::pack::compileSetSource(*written, "qatxt.1.qa", again) != lines) std::abort();
+  if (qa98::pack::compileSetSource(*written, "qatxt.1.qa", again) != file) std::abort();
   return 0;
 }

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> stored(data, size);
   const auto lines = qa98::decodeTextFile(stored);
   const auto title = qa98::decodeTitle(stored);
-  // Both readers refuse the same files.
-  if (lines.has_value() != title.has_value()) std::abort();
+  // A file the title reader refuses, the whole-file reader refuses too; the whole-file reader
+  // also refuses one with an overlong line after the title.
+  if (!title && lines) std::abort();
   if (lines) {
     if (lines->empty() || lines->size() > qa98::kMaxLines) std::abort();
     for (const auto& line : *lines) {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
       }
     }
-    if (title->size() > qa98::kMaxTitleBytes) std::abort();
+    if (!title || title->size() > qa98::kMaxTitleBytes) std::abort();
   }
   qa98::pack::checkTextFile(stored, "qatxt.1");
   return 0;

@@ -5,7 +5,8 @@
 #   web   run's, and emscripten, Node.js and Chromium with the browser driver that the page's
 #         benchmark uses (make web, make serve-web, make bench-web)
 #   test  everything: web's, and the compilers, tools and libraries of every test, the
-#         sanitizers, the X server of the window tests, the lint (make test, the default)
+#         sanitizers, the fuzzers and their coverage, the X server of the window tests, the
+#         lint (make test, make lint, make fuzz; the default)
 # Needs root (or sudo) only when something has to be installed.
 set -euo pipefail
 
@@ -22,7 +23,7 @@ run_packages=(build-essential cmake ninja-build pkg-config libpng-dev libsdl2-de
 web_packages=(emscripten chromium)
 test_packages=(
   clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils openbox
+  xvfb xdotool imagemagick x11-utils openbox python3
 )
 
 updated=false
@@ -85,4 +86,5 @@ if [ -z "$clang_major" ]; then
   echo "cannot tell the version of clang from 'clang --version'" >&2
   exit 1
 fi
-install_missing "libclang-rt-${clang_major}-dev"
+# make fuzz reads line coverage with the llvm-profdata and llvm-cov of the same version.
+install_missing "libclang-rt-${clang_major}-dev" "llvm-${clang_major}"

@@ -14,13 +14,22 @@ if [ ! -f build/sanitize/compile_commands.json ]; then
 fi
 # The generated font ROM source must exist for the machine's files to be read.
 cmake --build --preset sanitize --target qa98_machine >/dev/null
+# The fuzzers' instrumented copies of the libraries compile the same sources again: checked
+# once, from their plain library's commands.
+mkdir -p build/lint
+python3 - <<'PYTHON'
+import json
+commands = json.load(open("build/sanitize/compile_commands.json"))
+plain = [entry for entry in commands if "_fuzz.dir/" not in entry.get("output", entry["command"])]
+json.dump(plain, open("build/lint/compile_commands.json", "w"))
+PYTHON
 mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
 # What only the web page's build compiles (it speaks to the browser) is checked with that
 # build's compile commands and emscripten's own flags, once `make web` has made them.
 native=()
 web=()
 for file in "${checked[@]}"; do
-  if grep -q "\"file\": \"$PWD/$file\"" build/sanitize/compile_commands.json; then
+  if grep -q "\"file\": \"$PWD/$file\"" build/lint/compile_commands.json; then
     native+=("$file")
   else
     web+=("$file")
@@ -28,7 +37,7 @@ for file in "${checked[@]}"; do
 done
 echo "clang-tidy: ${#native[@]} files"
 printf '%s\n' "${native[@]}" |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build/sanitize --quiet 2>/dev/null
+  xargs -P "$(nproc)" -n 4 clang-tidy -p build/lint --quiet 2>/dev/null
 if [ "${#web[@]}" -gt 0 ]; then
   if [ -f build/web-build/compile_commands.json ]; then
     echo "clang-tidy: ${#web[@]} files of the web page"

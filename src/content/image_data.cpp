@@ -16,14 +16,14 @@ void loadImageData() {
   if (handle < 0) fatalStop(kCannotOpenMessage, kImageFileName);
   ImageDecoder decoder(gCaptions, gPatternBank);
   // Bytes after the last pattern byte are not read.
-  while (!decoder.isComplete()) {
+  while (!decoder.isComplete() && !decoder.isOverlong()) {
     const int byte = readByte(handle);
     if (byte < 0) break;
     decoder.addByte(static_cast<std::uint8_t>(byte));
   }
   closeFile(handle);
   // The file ended early: in the pattern data, in the bytes after a CR, or in a caption that
-  // never found its CR.
+  // never found its CR; or a caption ran past 64 KiB.
   if (!decoder.isComplete()) fatalStop(kPatternLoadMessage, nullptr, ConsoleHandle::standardOutput);
 }
 

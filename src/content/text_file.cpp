@@ -40,13 +40,13 @@ void readTitleLine(const char* name, char (&title)[kTitleBytes]) {
   TitleCollector collector;
   collector.addByte(file.firstByte);
   // Read on to the LF whatever the title holds, keeping only what fits.
-  while (!collector.hasLineEnd()) {
+  while (!collector.hasLineEnd() && !collector.isOverlong()) {
     const int byte = readByte(file.handle);
     if (byte == kEndOfFile) break;
     collector.addByte(decodeByte(static_cast<std::uint8_t>(byte), kTextKey));
   }
   closeFile(file.handle);
-  // A file without any LF has no title line.
+  // A file without any LF has no title line; one whose title runs past 64 KiB is no text data.
   if (!collector.hasLineEnd()) fatalStop(kBadTextDataMessage, name, ConsoleHandle::standardOutput);
   collector.copyTitle(title);
 }
@@ -55,14 +55,17 @@ void readTextLines(const char* name, LineTable& table) {
   const OpenedText file = openTextFile(name, ConsoleHandle::standardError);
   LineSplitter splitter(table);
   splitter.addByte(file.firstByte);
-  // Past the 150th line nothing more is kept, so the rest of the file is not read.
-  while (!splitter.isFull()) {
+  // Past the 150th line nothing more is kept, so the rest of the file is not read; nor past a
+  // line that has run beyond 64 KiB, which makes the file bad data.
+  while (!splitter.isFull() && !splitter.isOverlong()) {
     const int byte = readByte(file.handle);
     if (byte == kEndOfFile) break;
     splitter.addByte(decodeByte(static_cast<std::uint8_t>(byte), kTextKey));
   }
   closeFile(file.handle);
-  if (table.lineCount == 0) fatalStop(kBadTextDataMessage, name, ConsoleHandle::standardError);
+  if (table.lineCount == 0 || splitter.isOverlong()) {
+    fatalStop(kBadTextDataMessage, name, ConsoleHandle::standardError);
+  }
 }
 
 }  // namespace qa98

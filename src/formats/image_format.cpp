@@ -10,8 +10,7 @@ namespace qa98 {
 namespace {
 
 constexpr std::uint8_t kCarriageReturn = 0x0D;
-// What follows each caption's CR in the files we write: a LF and a NUL. Readers skip both.
-constexpr std::uint8_t kCaptionFiller[2] = {0x0A, 0x00};
+// The bytes after each caption's CR that the reader skips.
 constexpr int kCaptionFillerBytes = 2;
 
 }  // namespace
@@ -20,7 +19,7 @@ ImageDecoder::ImageDecoder(Captions& captions, PatternBank& bank)
     : captions_(captions), bank_(bank) {}
 
 void ImageDecoder::addByte(std::uint8_t stored) {
-  if (isComplete()) return;
+  if (isComplete() || isOverlong()) return;
   if (caption_ < kCaptionCount) {
     if (skipLeft_ > 0) {
       // The two bytes after a CR are neither decoded nor examined.
@@ -30,6 +29,8 @@ void ImageDecoder::addByte(std::uint8_t stored) {
     const std::uint8_t decoded = decodeByte(stored, kTextKey);
     if (decoded == kCarriageReturn) {
       endCaption();
+    } else if (++captionRun_ > kMaxCaptionRunBytes) {
+      return;
     } else if (pendingLength_ <= kMaxCaptionBytes) {
       pending_[pendingLength_++] = decoded;
     }
@@ -51,27 +52,31 @@ void ImageDecoder::endCaption() {
   std::memcpy(text, pending_, static_cast<std::size_t>(length));
   text[length] = '\0';
   pendingLength_ = 0;
+  captionRun_ = 0;
   skipLeft_ = kCaptionFillerBytes;
 }
 
 bool decodeImageFile(std::span<const std::uint8_t> stored, Captions& captions, PatternBank& bank) {
   ImageDecoder decoder(captions, bank);
   for (const std::uint8_t byte : stored) {
-    if (decoder.isComplete()) break;
+    if (decoder.isComplete() || decoder.isOverlong()) break;
     decoder.addByte(byte);
   }
   return decoder.isComplete();
 }
 
-std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& portraits) {
+std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& portraits,
+                            const UnreadImageBytes& unread) {
   std::string stored;
   const auto append = [&stored](std::uint8_t decoded, std::uint8_t key) {
     stored.push_back(static_cast<char>(encodeByte(decoded, key)));
   };
-  for (const std::string& caption : captions) {
-    for (const char byte : caption) append(static_cast<std::uint8_t>(byte), kTextKey);
+  for (int caption = 0; caption < kCaptionCount; ++caption) {
+    for (const char byte : captions[caption]) append(static_cast<std::uint8_t>(byte), kTextKey);
     append(kCarriageReturn, kTextKey);
-    for (const std::uint8_t filler : kCaptionFiller) append(filler, kTextKey);
+    for (const std::uint8_t unreadByte : unread.afterCaptions[caption]) {
+      append(unreadByte, kTextKey);
+    }
   }
   for (const PortraitPixels& pixels : portraits) {
     for (int plane = 0; plane < kPlaneCount; ++plane) {
@@ -89,7 +94,27 @@ std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& por
       }
     }
   }
+  stored += unread.tail;
   return stored;
+}
+
+std::optional<ImageFileLayout> locateImageParts(std::span<const std::uint8_t> stored,
+                                                std::uint8_t textKey) {
+  ImageFileLayout layout;
+  std::size_t position = 0;
+  for (int caption = 0; caption < kCaptionCount; ++caption) {
+    layout.captionStarts[caption] = position;
+    while (position < stored.size() && decodeByte(stored[position], textKey) != kCarriageReturn) {
+      ++position;
+    }
+    if (position == stored.size()) return std::nullopt;
+    layout.captionEnds[caption] = position;
+    position += 1 + kCaptionFillerBytes;
+  }
+  layout.patternStart = position;
+  layout.tailStart = position + kPatternBankBytes;
+  if (layout.tailStart > stored.size()) return std::nullopt;
+  return layout;
 }
 
 PortraitPixels portraitFromPatternBank(const PatternBank& bank, int pattern) {

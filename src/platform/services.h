@@ -9,8 +9,8 @@
 // the host a chance to show a frame and keep pace with real time.
 //
 // Every service call may also take a pending console break (Ctrl-C): when a break is waiting
-// and the program takes a key or writes to the console, the installed break handler runs and
-// never returns into the caller.
+// and the program takes or checks for a key, writes to the console or reads a long file, the
+// installed break handler runs and never returns into the caller.
 
 #include <cstdint>
 #include <string_view>
@@ -66,7 +66,8 @@ void consoleWrite(ConsoleHandle handle, const char* format, ...)
 // break at the head of the queue is taken instead of returning.
 int waitKey();
 // DOS function 0Bh: non-zero while a character waits in the type-ahead queue. The host may
-// type keys that arrived meanwhile before the answer.
+// type keys that arrived meanwhile before the answer; a console break at the head of the queue
+// is taken instead of answering.
 int keyWaiting();
 
 // Port 0x41 (keyboard data) reads the key number of the last key the keyboard received (the
@@ -102,7 +103,9 @@ int findNextFile(FindRecord& record);
 
 // Raw byte reading of a file of the machine's disk, by its name alone. openFile gives -1 when it
 // cannot be opened; readByte gives 0..255, or -1 at the end of the file or for a handle that is
-// not open; closing a handle that is not open does nothing. Reading costs no virtual time.
+// not open; closing a handle that is not open does nothing. Reading costs no virtual time. Only
+// an ordinary file opens, and opening never blocks. Every 64 KiB read, a pending console break
+// (an interrupt signal, Ctrl-C) is taken, so no read holds the run.
 int openFile(const char* name);
 int readByte(int handle);
 void closeFile(int handle);

@@ -2,7 +2,11 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "content/content_messages.h"
 #include "content/image_data.h"
@@ -71,9 +75,32 @@ void PrintTo(const FailureCase& value, std::ostream* out) {
 
 class ReaderFailure : public ContentTest, public testing::WithParamInterface<FailureCase> {};
 
+// Besides decoded text, a case's file may be "(none)", "(fifo)" (a named pipe that nobody
+// writes to: opening it for reading would block), "(read error)" (every read fails) or
+// "(sparse)" (1 TiB of holes after one valid first byte: bytes that decode to 'Z', no line end
+// and no CR anywhere).
+void makeCaseFile(const std::filesystem::path& path, const std::string& decodedText) {
+  if (decodedText == "(none)") return;
+  if (decodedText == "(fifo)") {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return;
+  }
+  if (decodedText == "(read error)") {
+    // An ordinary file by stat whose every read fails (EIO): the reading process's memory at 0.
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    return;
+  }
+  if (decodedText == "(sparse)") {
+    test::writeWholeFile(path, stored("\x82"));
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 40), 0);
+    return;
+  }
+  test::writeWholeFile(path, stored(decodedText));
+}
+
 TEST_P(ReaderFailure, StopsWithItsMessageOnItsStream) {
   const FailureCase& failure = GetParam();
-  if (failure.decodedText != "(none)") writeFile(failure.fileName, stored(failure.decodedText));
+  makeCaseFile(disk_.path() / failure.fileName, failure.decodedText);
   const std::string reader = failure.reader;
   const auto run = [&] {
     char title[kTitleBytes];
@@ -110,8 +137,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ImageCaptionWithoutCr", "image", "qaimg.dat", std::string(30000, 'x'),
                     kPatternLoadMessage, 1},
         FailureCase{"ImageCaptionsOnly", "image", "qaimg.dat",
-                    std::string("T\r\n\0Q\r\n\0A\r\n\0", 12), kPatternLoadMessage, 1}),
+                    std::string("T\r\n\0Q\r\n\0A\r\n\0", 12), kPatternLoadMessage, 1},
+        // Never opened in a way that blocks: the message of a file that cannot be opened.
+        FailureCase{"TextIsAFifo", "text", "qatxt.1", "(fifo)", kCannotOpenMessage, 2},
+        FailureCase{"TitleIsAFifo", "title", "qatxt.1", "(fifo)", kCannotOpenMessage, 2},
+        FailureCase{"ImageIsAFifo", "image", "qaimg.dat", "(fifo)", kCannotOpenMessage, 2},
+        // A line may run 64 KiB before its LF; past that the file is bad data, read no further.
+        FailureCase{"TextLineRunsPast64KiB", "text", "qatxt.1",
+                    "\x82\x60\r\nQ\r\n" + std::string(65537, 'x') + "\r\n/\r\n",
+                    kBadTextDataMessage, 2},
+        FailureCase{"TextLastLineRunsPast64KiB", "text", "qatxt.1",
+                    "\x82\x60\r\n" + std::string(65537, '\r'), kBadTextDataMessage, 2},
+        FailureCase{"TitleRunsPast64KiB", "title", "qatxt.1",
+                    "\x82\x60" + std::string(65536, 'x') + "\r\n", kBadTextDataMessage, 1},
+        FailureCase{"TitleReadError", "title", "qatxt.1", "(read error)", kBadTextDataMessage, 1},
+        FailureCase{"ImageReadError", "image", "qaimg.dat", "(read error)", kPatternLoadMessage, 1},
+        FailureCase{"TextHugeSparseFile", "text", "qatxt.1", "(sparse)", kBadTextDataMessage, 2},
+        FailureCase{"TitleHugeSparseFile", "title", "qatxt.1", "(sparse)", kBadTextDataMessage, 1},
+        FailureCase{"ImageCaptionRunsPast64KiB", "image", "qaimg.dat",
+                    std::string(65537, 'x') + std::string("\r\n\0Q\r\n\0A\r\n\0", 12) +
+                        std::string(kPatternBankBytes, 'p'),
+                    kPatternLoadMessage, 1},
+        FailureCase{"ImageHugeSparseFile", "image", "qaimg.dat", "(sparse)", kPatternLoadMessage,
+                    1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, ALineOfExactly64KiBIsReadAndCut) {
+  writeFile("qatxt.1", stored("\x82\x60" + std::string(kMaxLineRunBytes - 4, 'x') + "\r\n" +
+                              std::string(kMaxLineRunBytes - 1, 'y') + "\r\n/\r\n"));
+  char title[kTitleBytes];
+  readTitleLine("qatxt.1", title);
+  EXPECT_EQ(std::strlen(title), 79u);
+  readTextLines("qatxt.1", gLineTable);
+  ASSERT_EQ(gLineTable.lineCount, 3);
+  EXPECT_EQ(std::string(gLineTable.lines[1]), std::string(69, 'y'));
+}
 
 TEST_F(ReaderTest, ImageLoadsAtExactLengthAndNotOneByteShorter) {
   const std::string image = test::imageFileBytes({"\x82\x73", "Q", ""});

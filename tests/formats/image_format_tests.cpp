@@ -72,6 +72,17 @@ TEST(ImageFormat, LengthDecidesWhetherTheFileLoads) {
   EXPECT_FALSE(load("").complete);
 }
 
+TEST(ImageFormat, ACaptionMayRun64KiBBeforeItsCrAndNoMore) {
+  const std::string rest = storedCaptions("\rxxQ\rxxA\rxx") + countingPatterns();
+  const auto atLimit = load(storedCaptions(std::string(kMaxCaptionRunBytes, 'x')) + rest);
+  EXPECT_TRUE(atLimit.complete);
+  EXPECT_EQ(std::string(atLimit.captions->text[0]), std::string(kMaxCaptionBytes, 'x'));
+  // One byte more and the file is refused, however complete the rest of it is.
+  EXPECT_FALSE(load(storedCaptions(std::string(kMaxCaptionRunBytes + 1, 'x')) + rest).complete);
+  EXPECT_FALSE(
+      load(storedCaptions("T\rxx" + std::string(kMaxCaptionRunBytes + 1, 'x')) + rest).complete);
+}
+
 TEST(ImageFormat, SkippedBytesNeverEndOrStartACaption) {
   // A decoded CR right after each caption's CR is one of the two skipped bytes.
   const auto loaded = load(storedCaptions("\r\r\rQ\r\r\rA\r\r\r") + countingPatterns());

@@ -142,6 +142,23 @@ TEST(TextFormat, SplitterLeavesSlotsPastTheDocumentAlone) {
   EXPECT_STREQ(table->lines[3], "earlier");
 }
 
+TEST(TextFormat, ALineMayRun64KiBBeforeItsLineFeedAndNoMore) {
+  const std::string title = "\x82\x60\r\n";
+  const std::string atLimit = std::string(kMaxLineRunBytes - 1, 'x') + "\r\n";
+  const std::string pastLimit = std::string(kMaxLineRunBytes, 'x') + "\r\n";
+  EXPECT_TRUE(decodeTextFile(storedBytes(title + atLimit + "/\r\n")).has_value());
+  // Both readers refuse a file whose title runs too long; the whole-file reader also one
+  // whose later line does, or whose bytes after the last LF do.
+  for (const std::string& text : {title + pastLimit + "/\r\n", title + pastLimit,
+                                  title + std::string(kMaxLineRunBytes + 1, '\r')}) {
+    EXPECT_FALSE(decodeTextFile(storedBytes(text)).has_value());
+    EXPECT_TRUE(decodeTitle(storedBytes(text)).has_value());
+  }
+  const std::string longTitle = "\x82\x60" + std::string(kMaxLineRunBytes - 2, 'x') + "\r\n";
+  EXPECT_FALSE(decodeTitle(storedBytes(longTitle)).has_value());
+  EXPECT_FALSE(decodeTextFile(storedBytes(longTitle)).has_value());
+}
+
 TEST(TextFormat, EncoderWritesCrLfAndScramblesEveryByte) {
   const std::string stored = encodeTextFile({"\x82\x60", "", "/"});
   ASSERT_EQ(stored.size(), 9u);

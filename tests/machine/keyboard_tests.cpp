@@ -84,11 +84,16 @@ TEST(KeyboardPort, HoldsTheScanCodeOfTheLastKeyTypedIntoTheQueue) {
   }
 }
 
-TEST(KeyboardPort, KeyDroppedFromAFullQueueLeavesThePortAlone) {
+TEST(KeyboardPort, KeyDroppedFromAFullQueueStillSetsThePort) {
   Machine machine;
-  for (int key = 0; key < 16; ++key) machine.typeKey('a', 0x1d);
-  machine.typeKey(0x1b, kEscapeScan);
-  EXPECT_EQ(machine.readPort(0x41), 0x1d);
+  for (int key = 0; key < 15; ++key) machine.typeKey('a', 0x1d);
+  machine.typeKey(0x1b, kEscapeScan);  // the sixteenth: the queue is full
+  EXPECT_EQ(machine.readPort(0x41), kEscapeScan);
+  // The keyboard received this key though the queue had no room: the ESC is not confirmed.
+  machine.typeKey(0x0d, kReturnScan);
+  EXPECT_EQ(machine.takeBells().size(), 1u);
+  EXPECT_EQ(machine.keyQueueSize(), 16);
+  EXPECT_EQ(machine.readPort(0x41), kReturnScan);
 }
 
 TEST(ConsoleBreak, RunsTheHandlerWhenTheProgramTakesItAsAKey) {
@@ -110,13 +115,24 @@ TEST(ConsoleBreak, RunsTheHandlerWhenTheProgramWritesWhileItIsNext) {
   machine.setVideoMode(85);
   machine.typeBreak();
   gBreaks = 0;
-  EXPECT_NE(machine.keyWaiting(), 0);  // looking does not take it
-  EXPECT_EQ(gBreaks, 0);
   EXPECT_THROW(machine.consoleWriteBytes(ConsoleHandle::standardError, "x"), BreakTaken);
   EXPECT_EQ(gBreaks, 1);
   EXPECT_EQ(machine.textCell(0, 0).code, 0x20);  // nothing written
   machine.consoleWriteBytes(ConsoleHandle::standardError, "y");
   EXPECT_EQ(machine.textCell(0, 0).code, 'y');
+}
+
+TEST(ConsoleBreak, IsTakenByTheCheckForAKeyWhileItIsNext) {
+  Machine machine;
+  machine.installBreakHandler(throwingBreakHandler);
+  machine.typeKey('a', 0x1d);
+  machine.typeBreak();
+  gBreaks = 0;
+  EXPECT_NE(machine.keyWaiting(), 0);  // a key comes first: the break waits behind it
+  EXPECT_EQ(machine.waitKey(), 'a');
+  EXPECT_THROW(machine.keyWaiting(), BreakTaken);
+  EXPECT_EQ(gBreaks, 1);
+  EXPECT_EQ(machine.keyWaiting(), 0);
 }
 
 TEST(ConsoleBreak, IsTakenEvenWhenTheQueueIsFull) {

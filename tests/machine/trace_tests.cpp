@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc98/machine.h"
+#include "platform/pc98/trace_format.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ TEST(Trace, SummarisesPlaneWritesAndRunsOfByteReads) {
                               "readByte 9: 2 calls, end of file",
                               "closeFile 9",
                           }));
+}
+
+TEST(Trace, ARunOfReadsCountsPastTwoToThe31) {
+  // A file over 2 GiB read to its end: the count must not wrap to a negative number.
+  EXPECT_EQ(qa98::pc98::formatReadRun(5, 3'000'000'000ull, true),
+            "readByte 5: 3000000000 calls, end of file");
+  EXPECT_EQ(qa98::pc98::formatReadRun(6, 1ull << 40, false), "readByte 6: 1099511627776 calls");
 }
 
 TEST(Trace, DrawingCallsAreNotReportedAsPlaneWrites) {

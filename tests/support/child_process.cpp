@@ -91,6 +91,10 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
   }
 }
 
+bool ChildProcess::sendSignal(int number) {
+  return isRunning() && ::kill(pid_, number) == 0;
+}
+
 void ChildProcess::kill() {
   if (pid_ <= 0 || status_) return;
   ::kill(pid_, SIGKILL);

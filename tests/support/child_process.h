@@ -37,6 +37,8 @@ class ChildProcess {
   bool isRunning();
   // Ends it at once (SIGKILL) and reaps it.
   void kill();
+  // Sends `number` (SIGTERM, say) while it runs; false when it has already ended.
+  bool sendSignal(int number);
 
  private:
   pid_t pid_ = -1;

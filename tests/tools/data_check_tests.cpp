@@ -60,7 +60,7 @@ TEST(DataCheck, NamesEachFaultWithItsLine) {
        {"qatxt.1:1: the title line must end with CR LF: the title reader drops the byte before the "
         "LF",
         "qatxt.1:7: the line is 70 bytes: the reader keeps 69",
-        "qatxt.1:8: 4 bytes after the last line end are not read"}},
+        "qatxt.1:8: warning: 4 bytes after the last line end never read"}},
       {"title too long and straddling a column",
        crlf({kTitle + std::string(21, ' ') + "\x82\x61" + std::string(60, 'x')}) + "/\r\n",
        {"qatxt.1:1: the title is 85 bytes: the reader keeps 79",
@@ -80,10 +80,20 @@ TEST(DataCheck, NamesEachFaultWithItsLine) {
       {"layout: empty line at the end",
        crlf({kTitle, "q", "", "", "", "/", "a", ""}),
        {"qatxt.1:8: an empty line at the end of the answers"}},
+      {"bytes the console acts on",
+       crlf({kTitle + "\r\x1B[33m", "\x1B]0;x\x07q", "\tq\x1A", "", "", "/", "a\x1B[2;5H"}),
+       {"qatxt.1:1: warning: the title holds bytes the console acts on: \\x0D moves the cursor to "
+        "the start of the row; \\x1B[33m changes the colour of the text after it",
+        "qatxt.1:2: warning: the line holds bytes the console acts on: \\x1B] is dropped with the "
+        "byte after it; \\x07 sounds the buzzer",
+        "qatxt.1:3: warning: the line holds bytes the console acts on: \\x09 moves the cursor to "
+        "the next tab stop; \\x1A clears the screen",
+        "qatxt.1:7: warning: the line holds bytes the console acts on: \\x1B[2;5H moves the "
+        "cursor"}},
       {"NUL and bytes that are not Shift-JIS",
        crlf({kTitle, std::string("a\0b", 3), "\x82", "", "/", "a"}),
        {"qatxt.1:2: the line holds a NUL byte: its text ends there",
-        "qatxt.1:3: the line holds bytes that are not Shift-JIS text",
+        "qatxt.1:3: warning: the line holds bytes that are not Shift-JIS text",
         "qatxt.1:5: the question part has 3 lines: each question group is four lines"}},
   };
   for (const auto& testCase : cases) {
@@ -98,6 +108,25 @@ TEST(DataCheck, CountsLinesPastTheLimit) {
   const auto problems = textProblems(crlf(lines));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "qatxt.1:151: the file has 152 lines: the reader keeps the first 150");
+}
+
+TEST(DataCheck, ALineOrCaptionRunningPast64KiBIsTheReadersRefusal) {
+  EXPECT_EQ(textProblems(crlf({kTitle, "q", "", "", "", "/", std::string(65536, 'a')})),
+            (std::vector<std::string>{"qatxt.1:7: the line runs 65537 bytes without a line end, "
+                                      "past 65536: the reader refuses the file"}));
+  EXPECT_EQ(textProblems(crlf({kTitle}) + std::string(65537, 'a')),
+            (std::vector<std::string>{"qatxt.1:2: the line runs 65537 bytes without a line end, "
+                                      "past 65536: the reader refuses the file"}));
+  auto portraits = std::make_unique<PortraitSet>();
+  const std::string image = encodeImageFile({"T", std::string(65537, 'x'), "A"}, *portraits);
+  std::vector<std::string> texts;
+  for (const Diagnostic& problem : checkImageFile(
+           {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, "qaimg.dat")) {
+    texts.push_back(formatDiagnostic(problem));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"qaimg.dat:2: caption 2 runs 65537 bytes without a "
+                                             "CR, past 65536: the reader stops with its pattern "
+                                             "message"}));
 }
 
 TEST(DataCheck, ImageFileCaptionsAndLength) {
@@ -116,7 +145,7 @@ TEST(DataCheck, ImageFileCaptionsAndLength) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "qaimg.dat:1: caption 1 is 80 bytes: the reader keeps 79",
-                       "qaimg.dat:2: caption 2 is not Shift-JIS text",
+                       "qaimg.dat:2: warning: caption 2 is not Shift-JIS text",
                        "qaimg.dat: the pattern data is 109 bytes of 26496: the reader stops with "
                        "its pattern message"}));
 }

@@ -1,7 +1,6 @@
 // qa98pack as its users run it: the binary, its exit statuses and its reports.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "qa98pack/portrait_files.h"
+#include "support/pack_run.h"
 #include "support/test_support.h"
 
 namespace qa98::pack {
@@ -24,24 +24,14 @@ using test::readWholeFile;
 using test::TemporaryDirectory;
 using test::writeWholeFile;
 
-struct ToolRun {
-  int status;
-  std::string output;  // standard output and standard error
-};
+using ToolRun = test::PackRun;
 
 ToolRun runPack(const std::string& arguments) {
-  const std::string command = std::string(QA98PACK_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, got);
-  const int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+  return test::runPackTool(arguments);
 }
 
 std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  return test::quotedPath(path);
 }
 
 TEST(PackTool, HelpAndBadArguments) {
@@ -85,7 +75,7 @@ TEST(PackTool, TextReportsEveryProblemAndWritesNothing) {
   EXPECT_EQ(run.output, source.string() +
                             ":3: a line beginning with \"/\" would be read as the "
                             "separator line\n" +
-                            source.string() + ":5: column 1: bytes that are not UTF-8\n");
+                            source.string() + ":5: column 1: malformed UTF-8 (\\xFF)\n");
   EXPECT_FALSE(fs::exists(directory.path() / "qatxt.1"));
 }
 

@@ -8,11 +8,24 @@
 namespace qa98::pack {
 namespace {
 
+// The lines of the compiled file as the whole-file reader makes them; every line of a source
+// without escapes ends with CR LF.
 std::vector<std::string> compileOrFail(const std::string& source) {
   Diagnostics problems;
-  const auto lines = compileSetSource(source, "set.qa", problems);
+  const auto file = compileSetSource(source, "set.qa", problems);
   for (const Diagnostic& problem : problems) ADD_FAILURE() << formatDiagnostic(problem);
-  return lines.value_or(std::vector<std::string>{});
+  std::vector<std::string> lines;
+  for (const std::string& line : file.value_or(RawTextLines{}).lines) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    lines.push_back(line.substr(0, line.size() - 1));
+  }
+  return lines;
+}
+
+RawTextLines withCrLf(const std::vector<std::string>& lines) {
+  RawTextLines file;
+  for (const std::string& line : lines) file.lines.push_back(line + "\r");
+  return file;
 }
 
 std::vector<std::string> problemsOf(const std::string& source) {
@@ -142,18 +155,74 @@ TEST(SetSource, WrittenSourceCompilesToTheSameLines) {
   };
   for (const auto& lines : files) {
     SCOPED_TRACE(lines[1]);
-    Diagnostics problems;
-    const auto source = writeSetSource(lines, "qatxt.1", problems);
+    const auto source = writeSetSource(withCrLf(lines), "qatxt.1");
     ASSERT_TRUE(source.has_value());
+    EXPECT_EQ(source->find("escapes:"), std::string::npos) << *source;
     EXPECT_EQ(compileOrFail(*source), lines) << *source;
   }
 }
 
-TEST(SetSource, WriterRefusesBytesThatAreNotShiftJis) {
+}  // namespace
+}  // namespace qa98::pack
+
+namespace qa98::pack {
+namespace {
+
+TEST(SetSource, UnicodeProblemsAreFoundByTheLibraryAndPlacedFromTheLineStart) {
+  const auto problems = problemsOf(
+      "title:    ＱＡ😀\n"
+      "[question]\n"
+      "a\xC0\x80z\n"
+      "\xED\xA0\x80\n"
+      "\\\t\n");
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "set.qa:1: column 13: '😀' (U+1F600) has no Shift-JIS (CP932) code",
+                          "set.qa:3: column 2: malformed UTF-8 (\\xC0\\x80)",
+                          "set.qa:4: column 1: malformed UTF-8 (\\xED\\xA0\\x80)",
+                          "set.qa:5: column 2: U+0009 is a control character"}));
+}
+
+// Without "escapes: on" a backslash inside a line is the byte 0x5C, as it always was.
+TEST(SetSource, EscapesOnlyWhereTheSourceAsksForThem) {
+  const std::string body = "[question]\nC:\\DOS \\x41\n[answer]\n\\\\a\n";
+  EXPECT_EQ(compileOrFail("title: ＱＡ\n" + body)[1], "C:\\DOS \\x41");
+  EXPECT_EQ(compileOrFail("title: ＱＡ\n" + body)[6], "\\a");
   Diagnostics problems;
-  EXPECT_FALSE(writeSetSource({"\x82\x60", "\x82", "", "", "", "/", "a"}, "qatxt.1", problems));
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(formatDiagnostic(problems[0]), "qatxt.1:2: bytes that are not Shift-JIS text");
+  const auto file = compileSetSource(
+      "escapes: on\ntitle: ＱＡ\n[question]\n\\x41\\\\\\r\\#\\ \n[answer]\n\\\\a\n", "set.qa",
+      problems);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->lines[1], "A\\\r# \r");
+  EXPECT_EQ(file->lines[6], "\\a\r");
+}
+
+TEST(SetSource, EscapeMistakesAndBytesNoLineCanHold) {
+  const auto problems = problemsOf(
+      "escapes: on\n"         // 1
+      "line-ends: CR\n"       // 2
+      "title: ＱＡ\n"         // 3
+      "separator: answers\n"  // 4
+      "tail: a\\x0Ab\n"       // 5
+      "[question]\n"          // 6
+      "\\q \\x4 \\\n"         // 7
+      "a\\x00b\\x0Ac\n"       // 8
+      "\\r/\n"                // 9
+      "[answer]\n"            // 10
+      "a\n"                   // 11
+      "\\r\n");               // 12
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "set.qa:2: line-ends: takes \"CR LF\" or \"LF\"",
+                "set.qa:4: separator: gives the whole separator line, which begins with \"/\"",
+                "set.qa:5: tail: bytes after the last line end hold no LF",
+                "set.qa:7: column 1: unknown escape \\q: write \\\\ for a backslash",
+                "set.qa:7: column 4: \\x needs two hex digits, as in \\x1B",
+                "set.qa:7: column 8: a \\ ends the line: write \\\\ for a backslash",
+                "set.qa:8: a LF would end the line there",
+                "set.qa:8: a NUL byte would end the text of the line for the reader",
+                "set.qa:9: a line beginning with \"/\" would be read as the separator line",
+                "set.qa:12: an empty line would end the answer here: leave it out, or write a "
+                "space for a blank row"}));
 }
 
 }  // namespace

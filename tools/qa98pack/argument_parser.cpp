@@ -34,3 +34,17 @@ std::optional<ParsedArguments> parseArguments(const std::vector<std::string>& ar
 }
 
 }  // namespace qa98::pack
+
+namespace qa98::pack {
+
+std::optional<std::string> outputOption(const ParsedArguments& parsed, const std::string& what,
+                                        std::string& problem) {
+  const bool hasShort = parsed.values.contains("-o");
+  if (hasShort == parsed.values.contains("--output")) {
+    problem = "give the output " + what + " once, with -o " + what;
+    return std::nullopt;
+  }
+  return parsed.values.at(hasShort ? "-o" : "--output");
+}
+
+}  // namespace qa98::pack

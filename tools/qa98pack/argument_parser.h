@@ -23,3 +23,12 @@ std::optional<ParsedArguments> parseArguments(const std::vector<std::string>& ar
                                               std::string& problem);
 
 }  // namespace qa98::pack
+
+namespace qa98::pack {
+
+// The value of -o or --output, given once; nothing with the problem ("give the output `what`
+// once, with -o `what`").
+std::optional<std::string> outputOption(const ParsedArguments& parsed, const std::string& what,
+                                        std::string& problem);
+
+}  // namespace qa98::pack

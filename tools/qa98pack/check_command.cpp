@@ -6,9 +6,10 @@
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/data_check.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/key_check.h"
 
 namespace qa98::pack {
 
@@ -18,10 +19,6 @@ std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -74,7 +71,7 @@ int runCheckCommand(const Arguments& arguments) {
       problems.push_back({shown(name), 0, unreadableReason(directory / name)});
       continue;
     }
-    const Diagnostics found = checkTextFile(bytesOf(*stored), shown(name));
+    const Diagnostics found = checkTextFileNamingKeys(bytesOf(*stored), shown(name));
     problems.insert(problems.end(), found.begin(), found.end());
   }
   if (imageFile.empty()) {
@@ -83,13 +80,13 @@ int runCheckCommand(const Arguments& arguments) {
                                  : " (" + imageFileInOtherCase + " is not found by that name)";
     problems.push_back({shown(kImageFileName), 0, "missing: the reader stops at start-up" + seen});
   } else if (const auto stored = readFileBytes(directory / imageFile)) {
-    const Diagnostics found = checkImageFile(bytesOf(*stored), shown(imageFile));
+    const Diagnostics found = checkImageFileNamingKeys(bytesOf(*stored), shown(imageFile));
     problems.insert(problems.end(), found.begin(), found.end());
   } else {
     problems.push_back({shown(imageFile), 0, unreadableReason(directory / imageFile)});
   }
   printDiagnostics(problems);
-  return problems.empty() ? kDone : kProblemsFound;
+  return hasErrors(problems) ? kProblemsFound : kDone;
 }
 
 }  // namespace qa98::pack

@@ -18,6 +18,8 @@ int runTextCommand(const Arguments& arguments);
 int runImageCommand(const Arguments& arguments);
 int runUnpackCommand(const Arguments& arguments);
 int runCheckCommand(const Arguments& arguments);
+int runRekeyCommand(const Arguments& arguments);
+int runPreviewCommand(const Arguments& arguments);
 
 // One line on standard error for a command line that cannot be used; returns kBadArguments.
 int reportBadArguments(const std::string& command, const std::string& problem);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "common/cp932.h"
+#include "common/shift_jis.h"
+#include "qa98pack/utf8_decoder.h"
 
 namespace qa98::pack {
 
@@ -19,41 +21,31 @@ const Cp932Converter& toUtf8() {
   return converter;
 }
 
-int sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+Utf8Decoder& utf8Decoder() {
+  static Utf8Decoder decoder;
+  return decoder;
 }
 
-std::string describe(std::string_view character, unsigned long codePoint) {
+std::string codePointName(char32_t codePoint) {
   char code[16];
-  std::snprintf(code, sizeof code, "U+%04lX", codePoint);
-  return "'" + std::string(character) + "' (" + code + ")";
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(codePoint));
+  return code;
 }
 
-unsigned long codePointOf(std::string_view character) {
-  const auto byte = [&character](std::size_t index) {
-    return static_cast<unsigned long>(static_cast<unsigned char>(character[index]));
-  };
-  switch (character.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-      return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default:
-      return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
-             (byte(3) & 0x3F);
+std::string hexBytes(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
+    text += escape;
   }
+  return text;
 }
 
 }  // namespace
 
-Cp932Text utf8ToCp932(std::string_view utf8) {
-  // Most lines convert whole; only a line with a problem is taken character by character, to
+Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
+  // Most text converts whole; only a piece with a problem is taken character by character, to
   // place each problem in its column.
   const bool printable = std::none_of(utf8.begin(), utf8.end(), [](char byte) {
     return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
@@ -62,31 +54,26 @@ Cp932Text utf8ToCp932(std::string_view utf8) {
     if (auto whole = toCp932().convert(utf8)) return {std::move(*whole), {}};
   }
   Cp932Text text;
-  int column = 0;
-  std::size_t position = 0;
-  while (position < utf8.size()) {
+  int column = firstColumn - 1;
+  while (!utf8.empty()) {
     ++column;
-    const int length = sequenceLength(static_cast<unsigned char>(utf8[position]));
-    bool wellFormed = length > 0 && position + static_cast<std::size_t>(length) <= utf8.size();
-    for (int index = 1; wellFormed && index < length; ++index) {
-      wellFormed = (static_cast<unsigned char>(utf8[position + index]) & 0xC0) == 0x80;
-    }
-    if (!wellFormed) {
-      text.problems.push_back({column, "bytes that are not UTF-8"});
-      ++position;
+    const Utf8Character character = utf8Decoder().next(utf8);
+    const std::string_view bytes = utf8.substr(0, character.length);
+    utf8.remove_prefix(character.length);
+    if (!character.wellFormed) {
+      text.problems.push_back({column, "malformed UTF-8 (" + hexBytes(bytes) + ")"});
       continue;
     }
-    const std::string_view character = utf8.substr(position, static_cast<std::size_t>(length));
-    position += static_cast<std::size_t>(length);
-    const unsigned long codePoint = codePointOf(character);
-    if (codePoint < 0x20 || codePoint == 0x7F) {
-      text.problems.push_back({column, describe("?", codePoint) + " is a control character"});
-      continue;
-    }
-    const auto converted = toCp932().convert(character);
-    if (!converted) {
+    if (isControlCodePoint(character.codePoint)) {
       text.problems.push_back(
-          {column, describe(character, codePoint) + " has no Shift-JIS (CP932) code"});
+          {column, codePointName(character.codePoint) + " is a control character"});
+      continue;
+    }
+    const auto converted = toCp932().convert(bytes);
+    if (!converted) {
+      text.problems.push_back({column, "'" + std::string(bytes) + "' (" +
+                                           codePointName(character.codePoint) +
+                                           ") has no Shift-JIS (CP932) code"});
       continue;
     }
     text.bytes += *converted;
@@ -96,6 +83,28 @@ Cp932Text utf8ToCp932(std::string_view utf8) {
 
 std::optional<std::string> cp932ToUtf8(std::string_view bytes) {
   return toUtf8().convert(bytes);
+}
+
+std::size_t shiftJisCharacterLength(std::string_view bytes) {
+  if (bytes.size() >= 2 && isShiftJisLeadByte(static_cast<std::uint8_t>(bytes[0]))) return 2;
+  return bytes.empty() ? 0 : 1;
+}
+
+std::optional<std::string> roundTripUtf8(std::string_view character) {
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1 && (first < 0x20 || first == 0x7F)) return std::nullopt;
+  auto utf8 = toUtf8().convert(character);
+  if (!utf8 || toCp932().convert(*utf8) != character) return std::nullopt;
+  return utf8;
+}
+
+int countCharacters(std::string_view utf8) {
+  int count = 0;
+  while (!utf8.empty()) {
+    utf8.remove_prefix(utf8Decoder().next(utf8).length);
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace qa98::pack

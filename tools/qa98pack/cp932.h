@@ -10,7 +10,7 @@
 namespace qa98::pack {
 
 struct CharacterProblem {
-  int column;  // 1-based, in characters
+  int column;  // 1-based, in characters from the start of the source line
   std::string message;
 };
 
@@ -19,11 +19,24 @@ struct Cp932Text {
   std::vector<CharacterProblem> problems;  // empty when every character was
 };
 
-// Converts one line of UTF-8. Control characters, malformed UTF-8 and characters that code
-// page 932 cannot hold are problems.
-Cp932Text utf8ToCp932(std::string_view utf8);
+// Converts a piece of a source line that starts in column `firstColumn`. Control characters,
+// malformed UTF-8 (as the C library decodes it: overlong forms and surrogates included) and
+// characters that code page 932 cannot hold are problems.
+Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn = 1);
 
 // Shift-JIS bytes back to UTF-8, or nothing when they are not valid code page 932 text.
 std::optional<std::string> cp932ToUtf8(std::string_view bytes);
+
+// The length of the Shift-JIS character at the start of `bytes`: 2 for a lead byte followed by
+// any byte, else 1.
+std::size_t shiftJisCharacterLength(std::string_view bytes);
+
+// The UTF-8 for one Shift-JIS character that converts back to the same bytes, or nothing: a
+// control byte, a byte that is no character, or a code that shares its Unicode character with
+// another code (the other one is what converting back gives).
+std::optional<std::string> roundTripUtf8(std::string_view character);
+
+// How many characters a piece of UTF-8 holds, counting each malformed run as one.
+int countCharacters(std::string_view utf8);
 
 }  // namespace qa98::pack

@@ -10,6 +10,8 @@
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "formats/text_records.h"
+#include "qa98pack/byte_text.h"
+#include "qa98pack/console_effects.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source.h"
 
@@ -33,6 +35,18 @@ std::string withoutCarriageReturns(std::string_view line) {
   return kept;
 }
 
+// One warning for the bytes of a text that the console acts on, naming each.
+void warnOfConsoleEffects(std::string_view text, const std::string& fileName, int line,
+                          const std::string& what, Diagnostics& problems) {
+  const std::vector<std::string> effects = consoleEffects(text);
+  if (effects.empty()) return;
+  std::string message = what + " holds bytes the console acts on:";
+  for (std::size_t index = 0; index < effects.size(); ++index) {
+    message += (index == 0 ? " " : "; ") + effects[index];
+  }
+  problems.push_back({fileName, line, message, Severity::warning});
+}
+
 class TextChecker {
  public:
   TextChecker(const std::string& fileName, Diagnostics& problems)
@@ -43,6 +57,12 @@ class TextChecker {
  private:
   void report(int line, std::string message) {
     problems_.push_back({fileName_, line, std::move(message)});
+  }
+  void warn(int line, std::string message) {
+    problems_.push_back({fileName_, line, std::move(message), Severity::warning});
+  }
+  void warnOfConsoleEffects(std::string_view text, int line, const std::string& what) {
+    pack::warnOfConsoleEffects(text, fileName_, line, what, problems_);
   }
   void checkTitle(std::string_view raw);
   void checkLine(std::string_view text, int line);
@@ -76,9 +96,21 @@ void TextChecker::check(const std::vector<std::uint8_t>& decoded) {
     return;
   }
   const int lineCount = static_cast<int>(rawLines.size());
+  // The readers follow a line for 64 KiB at most; past that the file is no text data.
+  if (lineCount < kMaxLines) rawLines.push_back(bytes.substr(start));
+  for (int index = 0; index < std::min(static_cast<int>(rawLines.size()), kMaxLines); ++index) {
+    const std::size_t length = rawLines[static_cast<std::size_t>(index)].size();
+    if (length > static_cast<std::size_t>(kMaxLineRunBytes)) {
+      report(index + 1, "the line runs " + std::to_string(length) +
+                            " bytes without a line end, past " + std::to_string(kMaxLineRunBytes) +
+                            ": the reader refuses the file");
+      return;
+    }
+  }
+  if (lineCount < kMaxLines) rawLines.pop_back();
   if (start < bytes.size()) {
-    report(lineCount + 1,
-           std::to_string(bytes.size() - start) + " bytes after the last line end are not read");
+    warn(lineCount + 1,
+         countOf(bytes.size() - start, "byte") + " after the last line end never read");
   }
   if (lineCount > kMaxLines) {
     report(kMaxLines + 1, "the file has " + std::to_string(lineCount) +
@@ -100,7 +132,6 @@ void TextChecker::checkTitle(std::string_view raw) {
   } else {
     raw.remove_suffix(1);
   }
-  if (raw.find('\r') != std::string_view::npos) report(1, "the title line holds a CR");
   if (raw.find('\0') != std::string_view::npos) report(1, "the title line holds a NUL byte");
   if (static_cast<int>(raw.size()) > kMaxTitleBytes) {
     report(1, "the title is " + std::to_string(raw.size()) + " bytes: the reader keeps " +
@@ -116,7 +147,8 @@ void TextChecker::checkTitle(std::string_view raw) {
                     std::to_string(first + 1) + ")");
     }
   }
-  if (!cp932ToUtf8(raw)) report(1, "the title holds bytes that are not Shift-JIS text");
+  if (!cp932ToUtf8(raw)) warn(1, "the title holds bytes that are not Shift-JIS text");
+  warnOfConsoleEffects(raw, 1, "the title");
 }
 
 void TextChecker::checkLine(std::string_view text, int line) {
@@ -126,9 +158,10 @@ void TextChecker::checkLine(std::string_view text, int line) {
   }
   if (text.find('\0') != std::string_view::npos) {
     report(line, "the line holds a NUL byte: its text ends there");
-  } else if (!cp932ToUtf8(text)) {
-    report(line, "the line holds bytes that are not Shift-JIS text");
+    return;
   }
+  if (!cp932ToUtf8(text)) warn(line, "the line holds bytes that are not Shift-JIS text");
+  warnOfConsoleEffects(text, line, "the line");
 }
 
 void TextChecker::checkLayout(const std::vector<std::string>& lines) {
@@ -176,17 +209,19 @@ void TextChecker::checkLayout(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Diagnostics checkTextFile(std::span<const std::uint8_t> stored, const std::string& fileName) {
+Diagnostics checkTextFile(std::span<const std::uint8_t> stored, const std::string& fileName,
+                          std::uint8_t textKey) {
   Diagnostics problems;
-  TextChecker(fileName, problems).check(decodeBytes(stored, kTextKey));
+  TextChecker(fileName, problems).check(decodeBytes(stored, textKey));
   std::stable_sort(problems.begin(), problems.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return problems;
 }
 
-Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::string& fileName) {
+Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::string& fileName,
+                           std::uint8_t textKey) {
   Diagnostics problems;
-  const std::vector<std::uint8_t> decoded = decodeBytes(stored, kTextKey);
+  const std::vector<std::uint8_t> decoded = decodeBytes(stored, textKey);
   std::size_t position = 0;
   for (int caption = 1; caption <= kCaptionCount; ++caption) {
     const auto begin = decoded.begin() + static_cast<std::ptrdiff_t>(position);
@@ -198,17 +233,31 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
       return problems;
     }
     const std::string text(begin, end);
+    if (text.size() > static_cast<std::size_t>(kMaxCaptionRunBytes)) {
+      problems.push_back({fileName, caption,
+                          "caption " + std::to_string(caption) + " runs " +
+                              std::to_string(text.size()) + " bytes without a CR, past " +
+                              std::to_string(kMaxCaptionRunBytes) +
+                              ": the reader stops with its pattern message"});
+      return problems;
+    }
     if (static_cast<int>(text.size()) > kMaxCaptionBytes) {
       problems.push_back({fileName, caption,
                           "caption " + std::to_string(caption) + " is " +
                               std::to_string(text.size()) + " bytes: the reader keeps " +
                               std::to_string(kMaxCaptionBytes)});
     }
-    if (text.find('\0') != std::string::npos || !cp932ToUtf8(text)) {
-      problems.push_back(
-          {fileName, caption, "caption " + std::to_string(caption) + " is not Shift-JIS text"});
+    const std::string name = "caption " + std::to_string(caption);
+    if (text.find('\0') != std::string::npos) {
+      problems.push_back({fileName, caption, name + " holds a NUL byte: its text ends there"});
+    } else {
+      if (!cp932ToUtf8(text)) {
+        problems.push_back({fileName, caption, name + " is not Shift-JIS text", Severity::warning});
+      }
+      warnOfConsoleEffects(text, fileName, caption, name, problems);
     }
-    position = static_cast<std::size_t>(end - decoded.begin()) + 3;
+    // The two bytes after the CR may lie past the end of a short file.
+    position = std::min(static_cast<std::size_t>(end - decoded.begin()) + 3, decoded.size());
   }
   const std::size_t patternBytes = decoded.size() > position ? decoded.size() - position : 0;
   if (patternBytes < static_cast<std::size_t>(kPatternBankBytes)) {
@@ -216,6 +265,11 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
                         "the pattern data is " + std::to_string(patternBytes) + " bytes of " +
                             std::to_string(kPatternBankBytes) +
                             ": the reader stops with its pattern message"});
+  } else if (patternBytes > static_cast<std::size_t>(kPatternBankBytes)) {
+    problems.push_back(
+        {fileName, 0,
+         countOf(patternBytes - kPatternBankBytes, "byte") + " after the patterns never read",
+         Severity::warning});
   }
   return problems;
 }

@@ -1,18 +1,27 @@
 #include "qa98pack/diagnostics.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
 
 std::string formatDiagnostic(const Diagnostic& diagnostic) {
-  if (diagnostic.line <= 0) return diagnostic.file + ": " + diagnostic.message;
-  return diagnostic.file + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message;
+  std::string text = diagnostic.file + ": ";
+  if (diagnostic.line > 0) text = diagnostic.file + ":" + std::to_string(diagnostic.line) + ": ";
+  if (diagnostic.severity == Severity::warning) text += "warning: ";
+  if (diagnostic.severity == Severity::note) text += "note: ";
+  return text + diagnostic.message;
 }
 
 void printDiagnostics(const Diagnostics& diagnostics) {
-  for (const Diagnostic& diagnostic : diagnostics) {
-    std::fprintf(stderr, "%s\n", formatDiagnostic(diagnostic).c_str());
-  }
+  for (const Diagnostic& diagnostic : diagnostics) printErrorLine(formatDiagnostic(diagnostic));
+}
+
+bool hasErrors(const Diagnostics& diagnostics) {
+  return std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& diagnostic) {
+    return diagnostic.severity == Severity::error;
+  });
 }
 
 }  // namespace qa98::pack

@@ -6,53 +6,22 @@
 
 #include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/captions_source.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/cp932.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/portrait_files.h"
-#include "qa98pack/set_source_syntax.h"
 
 namespace qa98::pack {
 
 namespace {
 
-std::optional<CaptionTexts> readCaptions(const std::string& fileName, Diagnostics& problems) {
+std::optional<CaptionsSource> readCaptions(const std::string& fileName, Diagnostics& problems) {
   const auto text = readFileBytes(fileName);
   if (!text) {
     problems.push_back({fileName, 0, unreadableReason(fileName)});
     return std::nullopt;
   }
-  CaptionTexts captions;
-  std::string_view rest = *text;
-  if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
-  const std::size_t problemsBefore = problems.size();
-  for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
-    const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (lineNumber > kCaptionCount) {
-      if (!line.empty()) {
-        problems.push_back({fileName, lineNumber,
-                            "only three captions: program title, question label, answer label"});
-      }
-      continue;
-    }
-    Cp932Text bytes = utf8ToCp932(line);
-    for (const CharacterProblem& problem : bytes.problems) {
-      problems.push_back({fileName, lineNumber,
-                          "column " + std::to_string(problem.column) + ": " + problem.message});
-    }
-    if (static_cast<int>(bytes.bytes.size()) > kMaxCaptionBytes) {
-      problems.push_back({fileName, lineNumber,
-                          "the caption is " + std::to_string(bytes.bytes.size()) +
-                              " bytes in Shift-JIS; at most " + std::to_string(kMaxCaptionBytes) +
-                              " are kept"});
-    }
-    captions[static_cast<std::size_t>(lineNumber - 1)] = std::move(bytes.bytes);
-  }
-  if (problems.size() != problemsBefore) return std::nullopt;
-  return captions;
+  return compileCaptions(*text, fileName, problems);
 }
 
 // The portrait files of a directory by number: "NN.png", "NN.txt" or "NN-name.png/.txt".
@@ -73,7 +42,9 @@ std::map<int, std::vector<std::filesystem::path>> portraitFiles(
 }
 
 std::unique_ptr<PortraitSet> readPortraits(const std::filesystem::path& directory,
-                                           ColourMatching matching, Diagnostics& problems) {
+                                           ColourMatching matching,
+                                           std::vector<std::filesystem::path>& inputs,
+                                           Diagnostics& problems) {
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
     problems.push_back({directory.string(), 0, "not a directory"});
@@ -97,6 +68,7 @@ std::unique_ptr<PortraitSet> readPortraits(const std::filesystem::path& director
       continue;
     }
     const std::filesystem::path& path = found->second[0];
+    inputs.push_back(path);
     std::optional<PortraitPixels> pixels;
     if (path.extension() == ".png") {
       pixels = readPortraitPng(path, matching, problems);
@@ -137,15 +109,26 @@ int runImageCommand(const Arguments& arguments) {
       parsed->flags.contains("--nearest") ? ColourMatching::nearest : ColourMatching::exact;
 
   Diagnostics problems;
-  const auto captions = readCaptions(parsed->values.at("--captions"), problems);
-  const auto portraits = readPortraits(parsed->values.at("--portraits"), matching, problems);
+  const std::string& captionsName = parsed->values.at("--captions");
+  std::vector<std::filesystem::path> inputs{captionsName};
+  const auto captions = readCaptions(captionsName, problems);
+  const auto portraits =
+      readPortraits(parsed->values.at("--portraits"), matching, inputs, problems);
   if (!captions || !portraits) {
     printDiagnostics(problems);
     return kProblemsFound;
   }
   const std::string& outputName = parsed->values.at(hasShort ? "-o" : "--output");
-  if (!writeFileBytes(outputName, encodeImageFile(*captions, *portraits))) {
-    printDiagnostics({{outputName, 0, "cannot write the file"}});
+  for (const std::filesystem::path& input : inputs) {
+    if (isSameFile(outputName, input)) {
+      printDiagnostics({{outputName, 0, "is one of the inputs: write qaimg.dat elsewhere"}});
+      return kProblemsFound;
+    }
+  }
+  std::string reason;
+  if (!writeFileSafely(outputName,
+                       encodeImageFile(captions->captions, *portraits, captions->unread), reason)) {
+    printDiagnostics({{outputName, 0, reason}});
     return kProblemsFound;
   }
   return kDone;

@@ -5,19 +5,24 @@
 #include <cstdint>
 
 #include "common/shift_jis.h"
-#include "formats/text_format.h"
 #include "formats/text_records.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/cp932.h"
 #include "qa98pack/set_source_syntax.h"
+#include "qa98pack/source_text.h"
 
 namespace qa98::pack {
 
 namespace {
 
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+// A row of a question or a line of an answer, as the source gives it.
 struct SourceRow {
-  std::string text;  // UTF-8, escape removed
-  int line;
-  bool escaped;
+  std::string_view line;  // the whole source line
+  int number;
+  bool escaped;  // begins with "\": never blank, never markup
 };
 
 struct QuestionPair {
@@ -27,8 +32,24 @@ struct QuestionPair {
   std::vector<SourceRow> answer;
 };
 
+// A key's value and where it stands.
+struct KeyValue {
+  std::string_view text;
+  int line = 0;
+  int column = 1;
+
+  bool isGiven() const { return line != 0; }
+};
+
 bool isBlank(const SourceRow& row) {
-  return !row.escaped && trimmed(row.text).empty();
+  return !row.escaped && trimmed(row.line).empty();
+}
+
+std::string withoutCarriageReturns(std::string_view bytes) {
+  std::string kept;
+  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
+               [](char byte) { return byte != kCarriageReturn; });
+  return kept;
 }
 
 std::vector<std::string_view> splitSourceLines(std::string_view source) {
@@ -49,7 +70,7 @@ class SourceCompiler {
   SourceCompiler(const std::string& fileName, Diagnostics& problems)
       : fileName_(fileName), problems_(problems) {}
 
-  std::optional<std::vector<std::string>> compile(std::string_view source);
+  std::optional<RawTextLines> compile(std::string_view source);
 
  private:
   void report(int line, std::string message) {
@@ -57,40 +78,45 @@ class SourceCompiler {
   }
   void readLine(std::string_view line, int number);
   void readKey(std::string_view line, int number);
-  std::optional<std::string> convert(std::string_view utf8, int line);
+  void readMode();
+  std::optional<std::string> convert(std::string_view text, int line, int column);
+  std::optional<std::string> convertValue(const KeyValue& value) {
+    return convert(value.text, value.line, value.column);
+  }
+  void checkLineBytes(std::string_view bytes, int line, const char* what);
   std::string buildTitle();
-  std::string rowBytes(const SourceRow& row);
+  std::optional<std::string> rowBytes(const SourceRow& row);
+  std::string separatorLine();
+  std::string ended(std::string bytes) const {
+    if (endsWithCarriageReturn_) bytes += kCarriageReturn;
+    return bytes;
+  }
 
   const std::string& fileName_;
   Diagnostics& problems_;
-  std::array<std::optional<std::string>, 4> columns_;
-  std::array<int, 4> columnLines_{};
-  std::optional<std::string> rawTitle_;
-  int rawTitleLine_ = 0;
+  std::array<KeyValue, 4> columns_;
+  KeyValue rawTitle_;
+  KeyValue escapes_;
+  KeyValue lineEnds_;
+  KeyValue separator_;
+  KeyValue tail_;
+  EscapeMode mode_ = EscapeMode::off;
+  bool endsWithCarriageReturn_ = true;
   std::vector<QuestionPair> pairs_;
   enum class Section { title, question, answer } section_ = Section::title;
 };
 
 void SourceCompiler::readLine(std::string_view line, int number) {
   if (!line.empty() && line[0] == '#') return;
-  if (!line.empty() && line[0] == '\\') {
-    line.remove_prefix(1);
-    if (section_ == Section::title) {
-      report(number, "text before the first [question]");
-      return;
-    }
-    auto& rows = section_ == Section::question ? pairs_.back().rows : pairs_.back().answer;
-    rows.push_back({std::string(line), number, true});
-    return;
-  }
-  const std::string_view word = trimmed(line);
-  if (word == kQuestionHeader) {
+  const bool escaped = !line.empty() && line[0] == '\\';
+  const std::string_view word = escaped ? std::string_view() : trimmed(line);
+  if (!escaped && word == kQuestionHeader) {
     pairs_.push_back({});
     pairs_.back().questionLine = number;
     section_ = Section::question;
     return;
   }
-  if (word == kAnswerHeader) {
+  if (!escaped && word == kAnswerHeader) {
     if (section_ != Section::question) {
       report(number, "[answer] must follow a [question]");
       section_ = Section::title;
@@ -101,86 +127,121 @@ void SourceCompiler::readLine(std::string_view line, int number) {
     return;
   }
   if (section_ == Section::title) {
-    if (!word.empty()) readKey(line, number);
+    if (escaped) {
+      report(number, "text before the first [question]");
+    } else if (!word.empty()) {
+      readKey(line, number);
+    }
     return;
   }
   auto& rows = section_ == Section::question ? pairs_.back().rows : pairs_.back().answer;
-  rows.push_back({std::string(line), number, false});
+  rows.push_back({line, number, escaped});
 }
 
 void SourceCompiler::readKey(std::string_view line, int number) {
-  const auto colon = line.find(':');
-  const std::string_view key =
-      colon == std::string_view::npos ? "" : trimmed(line.substr(0, colon));
-  if (key.empty()) {
+  const KeyLine keyLine = splitKeyLine(line);
+  if (keyLine.key.empty()) {
     report(number, "expected \"key: value\" or [question]");
     return;
   }
-  std::string_view value = line.substr(colon + 1);
-  value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-  if (key == kRawTitleKey) {
-    if (rawTitle_)
-      report(number,
-             "raw-title: is given twice (first at line " + std::to_string(rawTitleLine_) + ")");
-    rawTitle_ = std::string(value);
-    rawTitleLine_ = number;
-    return;
-  }
-  for (std::size_t column = 0; column < columns_.size(); ++column) {
-    if (key == kTitleKeys[column]) {
-      if (columns_[column]) {
-        report(number, std::string(key) + ": is given twice (first at line " +
-                           std::to_string(columnLines_[column]) + ")");
-      }
-      // Trailing spaces of a column are its padding; the hidden bytes are kept as written.
-      columns_[column] = std::string(column < 3 ? trimmed(value) : value);
-      columnLines_[column] = number;
+  const int column = countCharacters(line.substr(0, keyLine.valueOffset)) + 1;
+  const auto take = [&](KeyValue& slot, std::string_view value) {
+    if (slot.isGiven()) {
+      report(number, std::string(keyLine.key) + ": is given twice (first at line " +
+                         std::to_string(slot.line) + ")");
+    }
+    slot = {value, number, column};
+  };
+  for (std::size_t index = 0; index < columns_.size(); ++index) {
+    if (keyLine.key == kTitleKeys[index]) {
+      // Trailing blanks of a column are its padding; the hidden bytes are kept as written.
+      take(columns_[index], index < 3 ? trimmed(keyLine.value) : keyLine.value);
       return;
     }
   }
-  report(number, "unknown key \"" + std::string(key) +
+  const std::pair<std::string_view, KeyValue*> others[] = {{kRawTitleKey, &rawTitle_},
+                                                           {kEscapesKey, &escapes_},
+                                                           {kLineEndsKey, &lineEnds_},
+                                                           {kSeparatorKey, &separator_},
+                                                           {kTailKey, &tail_}};
+  for (const auto& [key, slot] : others) {
+    if (keyLine.key == key) {
+      take(*slot, keyLine.value);
+      return;
+    }
+  }
+  report(number, "unknown key \"" + std::string(keyLine.key) +
                      "\": the title is given by title:, subtitle:, note:, hidden: or raw-title:");
 }
 
-std::optional<std::string> SourceCompiler::convert(std::string_view utf8, int line) {
-  Cp932Text text = utf8ToCp932(utf8);
-  for (const CharacterProblem& problem : text.problems) {
+void SourceCompiler::readMode() {
+  if (escapes_.isGiven()) {
+    if (trimmed(escapes_.text) == kEscapesOn) {
+      mode_ = EscapeMode::on;
+    } else {
+      report(escapes_.line, "escapes: takes \"on\"");
+    }
+  }
+  if (lineEnds_.isGiven()) {
+    const std::string_view value = trimmed(lineEnds_.text);
+    if (value == kLineEndsLf) {
+      endsWithCarriageReturn_ = false;
+    } else if (value != kLineEndsCrLf) {
+      report(lineEnds_.line, "line-ends: takes \"CR LF\" or \"LF\"");
+    }
+  }
+}
+
+std::optional<std::string> SourceCompiler::convert(std::string_view text, int line, int column) {
+  Cp932Text converted = readSourceText(text, column, mode_);
+  for (const CharacterProblem& problem : converted.problems) {
     report(line, "column " + std::to_string(problem.column) + ": " + problem.message);
   }
-  if (!text.problems.empty()) return std::nullopt;
-  return std::move(text.bytes);
+  if (!converted.problems.empty()) return std::nullopt;
+  return std::move(converted.bytes);
+}
+
+// Bytes that escapes can give but a line cannot hold.
+void SourceCompiler::checkLineBytes(std::string_view bytes, int line, const char* what) {
+  if (bytes.find(kLineFeed) != std::string_view::npos) {
+    report(line, std::string("a LF would end ") + what + " there");
+  }
+  if (bytes.find('\0') != std::string_view::npos) {
+    report(line, std::string("a NUL byte would end the text of ") + what + " for the reader");
+  }
 }
 
 std::string SourceCompiler::buildTitle() {
-  if (rawTitle_) {
+  if (rawTitle_.isGiven()) {
     if (std::any_of(columns_.begin(), columns_.end(),
-                    [](const auto& c) { return c.has_value(); })) {
-      report(rawTitleLine_,
+                    [](const KeyValue& column) { return column.isGiven(); })) {
+      report(rawTitle_.line,
              "raw-title: gives the whole title; leave out title:, subtitle:, "
              "note: and hidden:");
     }
-    const auto bytes = convert(*rawTitle_, rawTitleLine_);
+    const auto bytes = convertValue(rawTitle_);
     if (!bytes) return {};
     for (int border = 1; border < 4; ++border) {
       const int first = kTitleColumns[border].first;
       if (static_cast<int>(bytes->size()) > first &&
           lengthCutAtCharacter(reinterpret_cast<const std::uint8_t*>(bytes->data()), first + 1,
                                first) != first) {
-        report(rawTitleLine_, "a double-byte character straddles bytes " + std::to_string(first) +
-                                  " and " + std::to_string(first + 1) +
-                                  ", the border of title column " + std::to_string(border + 1));
+        report(rawTitle_.line, "a double-byte character straddles bytes " + std::to_string(first) +
+                                   " and " + std::to_string(first + 1) +
+                                   ", the border of title column " + std::to_string(border + 1));
       }
     }
     return *bytes;
   }
   int last = -1;
   for (int column = 0; column < 4; ++column) {
-    if (columns_[column] && !columns_[column]->empty()) last = column;
+    if (!columns_[column].text.empty()) last = column;
   }
   std::string title;
   for (int column = 0; column <= last; ++column) {
-    const int line = columnLines_[column] != 0 ? columnLines_[column] : 1;
-    const auto bytes = convert(columns_[column].value_or(""), line);
+    const KeyValue& value = columns_[column];
+    const int line = value.isGiven() ? value.line : 1;
+    const auto bytes = convert(value.text, line, value.column);
     if (!bytes) continue;
     const int width = kTitleColumns[column].width;
     if (static_cast<int>(bytes->size()) > width) {
@@ -188,27 +249,47 @@ std::string SourceCompiler::buildTitle() {
                        " bytes in Shift-JIS; its column holds " + std::to_string(width));
     }
     title += *bytes;
-    if (column < 3)
+    if (column < 3) {
       title.resize(static_cast<std::size_t>(kTitleColumns[column].first + width), ' ');
+    }
   }
   return title;
 }
 
-std::string SourceCompiler::rowBytes(const SourceRow& row) {
-  const auto bytes = convert(row.text, row.line);
-  if (!bytes) return {};
-  if (static_cast<int>(bytes->size()) > kMaxLineBytes) {
-    report(row.line, "the line is " + std::to_string(bytes->size()) +
-                         " bytes in Shift-JIS; at most " + std::to_string(kMaxLineBytes) +
-                         " fit on the screen");
+std::optional<std::string> SourceCompiler::rowBytes(const SourceRow& row) {
+  // Without escapes the "\" that makes a line text is dropped; with them it begins an escape.
+  const bool dropMarker = row.escaped && mode_ == EscapeMode::off;
+  const auto bytes = convert(row.line.substr(dropMarker ? 1 : 0), row.number, dropMarker ? 2 : 1);
+  if (!bytes) return std::nullopt;
+  checkLineBytes(*bytes, row.number, "the line");
+  const std::string read = withoutCarriageReturns(*bytes);
+  if (static_cast<int>(read.size()) > kMaxLineBytes) {
+    report(row.number, "the line is " + std::to_string(read.size()) +
+                           " bytes in Shift-JIS; at most " + std::to_string(kMaxLineBytes) +
+                           " fit on the screen");
   }
-  if (!bytes->empty() && (*bytes)[0] == '/') {
-    report(row.line, "a line beginning with \"/\" would be read as the separator line");
+  if (!read.empty() && read[0] == '/') {
+    report(row.number, "a line beginning with \"/\" would be read as the separator line");
   }
   return *bytes;
 }
 
-std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view source) {
+std::string SourceCompiler::separatorLine() {
+  if (!separator_.isGiven()) return "/";
+  const auto bytes = convertValue(separator_);
+  if (!bytes) return "/";
+  checkLineBytes(*bytes, separator_.line, "the separator line");
+  const std::string read = withoutCarriageReturns(*bytes);
+  if (read.empty() || read[0] != '/') {
+    report(separator_.line, "separator: gives the whole separator line, which begins with \"/\"");
+  } else if (static_cast<int>(read.size()) > kMaxLineBytes) {
+    report(separator_.line, "the separator line is " + std::to_string(read.size()) +
+                                " bytes; the reader keeps " + std::to_string(kMaxLineBytes));
+  }
+  return *bytes;
+}
+
+std::optional<RawTextLines> SourceCompiler::compile(std::string_view source) {
   const std::size_t problemsBefore = problems_.size();
   // A byte order mark that some editors put first is not text.
   if (source.starts_with(kUtf8ByteOrderMark)) source.remove_prefix(kUtf8ByteOrderMark.size());
@@ -216,18 +297,19 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
   for (std::size_t index = 0; index < sourceLines.size(); ++index) {
     readLine(sourceLines[index], static_cast<int>(index) + 1);
   }
+  readMode();
 
-  // Each output line with the source line it comes from, to place the 150-line limit.
-  std::vector<std::string> lines;
+  // Each line with the source line it comes from, to place the 150-line limit.
+  RawTextLines file;
   std::vector<int> origins;
-  const auto emit = [&lines, &origins](std::string bytes, int line) {
-    lines.push_back(std::move(bytes));
+  const auto emit = [&file, &origins](std::string bytes, int line) {
+    file.lines.push_back(std::move(bytes));
     origins.push_back(line);
   };
 
-  const int titleLine = rawTitle_ ? rawTitleLine_ : std::max(columnLines_[0], 1);
+  const int titleLine = rawTitle_.isGiven() ? rawTitle_.line : std::max(columns_[0].line, 1);
   std::string title = buildTitle();
-  if (!rawTitle_ && (!columns_[0] || columns_[0]->empty())) {
+  if (!rawTitle_.isGiven() && columns_[0].text.empty()) {
     report(titleLine, "no title: begin the source with a \"title:\" line");
   } else if (!title.empty() && !isAcceptableFirstByte(static_cast<std::uint8_t>(title[0]))) {
     report(titleLine,
@@ -237,25 +319,29 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
     report(titleLine, "the title is " + std::to_string(title.size()) + " bytes; at most " +
                           std::to_string(kMaxTitleBytes) + " are kept");
   }
-  emit(std::move(title), titleLine);
+  checkLineBytes(title, titleLine, "the title");
+  // The title reader drops the byte before the LF: the title line always ends with CR LF.
+  emit(title + kCarriageReturn, titleLine);
 
-  if (pairs_.empty())
+  if (pairs_.empty()) {
     report(std::max(static_cast<int>(sourceLines.size()), 1), "no [question] in the set");
+  }
   int firstUnanswered = 0;
   for (QuestionPair& pair : pairs_) {
     auto& rows = pair.rows;
     while (!rows.empty() && isBlank(rows.back())) rows.pop_back();
     if (rows.empty()) report(pair.questionLine, "the question has no text");
     if (rows.size() > kGroupRows) {
-      report(rows[kGroupRows].line, "a question has at most four rows");
+      report(rows[kGroupRows].number, "a question has at most four rows");
       rows.resize(kGroupRows);
     }
-    for (const SourceRow& row : rows) emit(rowBytes(row), row.line);
+    for (const SourceRow& row : rows) emit(ended(rowBytes(row).value_or("")), row.number);
     for (std::size_t filler = rows.size(); filler < kGroupRows; ++filler) {
-      emit("", pair.questionLine);
+      emit(ended(""), pair.questionLine);
     }
   }
-  emit("/", pairs_.empty() ? 1 : pairs_.back().questionLine);
+  emit(ended(separatorLine()),
+       separator_.isGiven() ? separator_.line : (pairs_.empty() ? 1 : pairs_.back().questionLine));
 
   bool firstBlock = true;
   for (QuestionPair& pair : pairs_) {
@@ -268,28 +354,53 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
                                   std::to_string(firstUnanswered) + " has no [answer]");
     }
     auto& rows = pair.answer;
-    const auto firstText = std::find_if_not(rows.begin(), rows.end(), isBlank);
-    rows.erase(rows.begin(), firstText);
+    rows.erase(rows.begin(), std::find_if_not(rows.begin(), rows.end(), isBlank));
     while (!rows.empty() && isBlank(rows.back())) rows.pop_back();
-    if (rows.empty()) {
-      report(pair.answerLine, "the answer has no text");
+    // Lines that do not convert are reported already and left out.
+    std::vector<std::string> lines;
+    std::vector<int> numbers;
+    for (const SourceRow& row : rows) {
+      if (auto bytes = rowBytes(row)) {
+        lines.push_back(std::move(*bytes));
+        numbers.push_back(row.number);
+      }
+    }
+    // An escaped line that is empty for the reader, first in a later answer, is the empty line
+    // before it as the file has it (its CRs).
+    std::string between;
+    if (!firstBlock && !lines.empty() && rows.front().escaped &&
+        withoutCarriageReturns(lines.front()).empty()) {
+      between = lines.front();
+      lines.erase(lines.begin());
+      numbers.erase(numbers.begin());
+    }
+    if (lines.empty()) {
+      if (rows.empty()) report(pair.answerLine, "the answer has no text");
       continue;
     }
-    if (!firstBlock) emit("", pair.answerLine);
+    if (!firstBlock) emit(ended(between), pair.answerLine);
     firstBlock = false;
-    for (const SourceRow& row : rows) {
-      if (row.text.empty()) {
-        report(row.line,
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      if (withoutCarriageReturns(lines[index]).empty()) {
+        report(numbers[index],
                "an empty line would end the answer here: leave it out, or write a "
                "space for a blank row");
         continue;
       }
-      emit(rowBytes(row), row.line);
+      emit(ended(lines[index]), numbers[index]);
     }
   }
 
-  if (static_cast<int>(lines.size()) > kMaxLines) {
-    report(origins[kMaxLines], "the set comes to " + std::to_string(lines.size()) +
+  if (tail_.isGiven()) {
+    if (const auto bytes = convertValue(tail_)) {
+      if (bytes->find(kLineFeed) != std::string::npos) {
+        report(tail_.line, "tail: bytes after the last line end hold no LF");
+      }
+      file.tail = *bytes;
+    }
+  }
+  if (static_cast<int>(file.lines.size()) > kMaxLines) {
+    report(origins[kMaxLines], "the set comes to " + std::to_string(file.lines.size()) +
                                    " lines; a text data file holds at most " +
                                    std::to_string(kMaxLines));
   }
@@ -300,14 +411,13 @@ std::optional<std::vector<std::string>> SourceCompiler::compile(std::string_view
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     return std::nullopt;
   }
-  return lines;
+  return file;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> compileSetSource(std::string_view source,
-                                                         const std::string& fileName,
-                                                         Diagnostics& problems) {
+std::optional<RawTextLines> compileSetSource(std::string_view source, const std::string& fileName,
+                                             Diagnostics& problems) {
   return SourceCompiler(fileName, problems).compile(source);
 }
 

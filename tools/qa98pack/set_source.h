@@ -12,13 +12,15 @@
 //   ...
 //
 // A line beginning with "#" is a comment; a line beginning with "\" is text whatever follows
-// (the "\" is dropped), for text that would otherwise read as markup.
+// (the "\" is dropped), for text that would otherwise read as markup. For files made by other
+// tools, "escapes: on", "line-ends: LF", "separator:" and "tail:" give every byte a reader
+// accepts (source_text.h has the escapes).
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "formats/text_format.h"
 #include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
@@ -30,15 +32,14 @@ struct TitleColumn {
 };
 inline constexpr TitleColumn kTitleColumns[] = {{0, 24}, {24, 39}, {63, 10}, {73, 6}};
 
-// The lines of a text data file (Shift-JIS, title first) for a source, or nothing with every
-// problem found, each placed at its line of the source.
-std::optional<std::vector<std::string>> compileSetSource(std::string_view source,
-                                                         const std::string& fileName,
-                                                         Diagnostics& problems);
+// The decoded bytes of a text data file for a source, line by line with the CRs of their line
+// ends, or nothing with every problem found, each placed at its line of the source.
+std::optional<RawTextLines> compileSetSource(std::string_view source, const std::string& fileName,
+                                             Diagnostics& problems);
 
-// A source for the lines of a well-formed text data file, such that compiling it gives the
-// same lines; nothing, with the problems, when a line is not Shift-JIS text.
-std::optional<std::string> writeSetSource(const std::vector<std::string>& lines,
-                                          const std::string& fileName, Diagnostics& problems);
+// A source for the decoded lines of a text data file. For a file that keeps the layout, the
+// source compiles to the same bytes; the caller compiles it to make sure. Nothing when the
+// file has no title line ending in CR LF.
+std::optional<std::string> writeSetSource(const RawTextLines& file, const std::string& fileName);
 
 }  // namespace qa98::pack

@@ -1,22 +1,22 @@
+#include <algorithm>
 #include <array>
 
 #include "formats/text_format.h"
-#include "qa98pack/cp932.h"
 #include "qa98pack/set_source.h"
 #include "qa98pack/set_source_syntax.h"
+#include "qa98pack/source_text.h"
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
 
 namespace {
 
-bool needsEscape(std::string_view text) {
-  if (text.empty()) return false;
-  return text[0] == '#' || text[0] == '\\' || trimmed(text).empty() ||
-         trimmed(text) == kQuestionHeader || trimmed(text) == kAnswerHeader;
+bool isEmptyForReader(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char byte) { return byte == '\r'; });
 }
 
 // How the title reads as columns, or nothing when only raw-title: gives the same bytes.
-std::optional<std::string> titleAsColumns(const std::string& title) {
+std::optional<std::string> titleAsColumns(const std::string& title, EscapeMode mode) {
   std::array<std::string, 4> columns;
   for (int column = 0; column < 4; ++column) {
     const int first = kTitleColumns[column].first;
@@ -48,55 +48,109 @@ std::optional<std::string> titleAsColumns(const std::string& title) {
   std::string text;
   for (int column = 0; column < 4; ++column) {
     if (columns[column].empty()) continue;
-    const auto utf8 = cp932ToUtf8(columns[column]);
-    if (!utf8) return std::nullopt;
-    text += std::string(kTitleKeys[column]) + ": " + *utf8 + "\n";
+    const auto written = writeSourceText(columns[column], mode);
+    if (!written) return std::nullopt;
+    text += std::string(kTitleKeys[column]) + ": " + *written + "\n";
   }
   return text;
 }
 
+// The source of a file whose title line ends with CR LF, in one escape mode; nothing when the
+// mode cannot write it.
+class SourceWriter {
+ public:
+  SourceWriter(const RawTextLines& file, EscapeMode mode) : file_(file), mode_(mode) {
+    const auto& lines = file.lines;
+    endsWithCarriageReturn_ =
+        std::all_of(lines.begin() + 1, lines.end(),
+                    [](const std::string& line) { return line.ends_with('\r'); });
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+      texts_.push_back(endsWithCarriageReturn_ ? lines[index].substr(0, lines[index].size() - 1)
+                                               : lines[index]);
+    }
+  }
+
+  std::optional<std::string> write(const std::string& fileName);
+
+ private:
+  bool add(const std::optional<std::string>& text) {
+    if (!text) return false;
+    source_ += *text + "\n";
+    return true;
+  }
+  bool addKey(std::string_view key, std::string_view bytes) {
+    const auto value = writeSourceValue(bytes, mode_);
+    return value && add(std::string(key) + ": " + *value);
+  }
+  bool writeGroups(std::size_t separator);
+
+  const RawTextLines& file_;
+  EscapeMode mode_;
+  bool endsWithCarriageReturn_ = true;
+  std::vector<std::string> texts_;  // lines 1 on, without the CR their line end has by default
+  std::string source_;
+};
+
+std::optional<std::string> SourceWriter::write(const std::string& fileName) {
+  add("# " + escapedForTerminal(fileName));
+  if (mode_ == EscapeMode::on) add(std::string(kEscapesKey) + ": " + std::string(kEscapesOn));
+  if (!endsWithCarriageReturn_) add(std::string(kLineEndsKey) + ": " + std::string(kLineEndsLf));
+  const std::string& titleLine = file_.lines[0];
+  const std::string title = titleLine.substr(0, titleLine.size() - 1);
+  const auto columns = titleAsColumns(title, mode_);
+  if (columns) {
+    source_ += *columns;
+  } else if (!addKey(kRawTitleKey, title)) {
+    return std::nullopt;
+  }
+  const auto separator = std::find_if(texts_.begin(), texts_.end(), [](const std::string& text) {
+    return text.find_first_not_of('\r') != std::string::npos &&
+           text[text.find_first_not_of('\r')] == '/';
+  });
+  if (separator != texts_.end() && *separator != "/" && !addKey(kSeparatorKey, *separator)) {
+    return std::nullopt;
+  }
+  if (!file_.tail.empty() && !addKey(kTailKey, file_.tail)) return std::nullopt;
+  if (!writeGroups(static_cast<std::size_t>(separator - texts_.begin()))) return std::nullopt;
+  return source_;
+}
+
+// Question groups and their answer blocks; `separator` indexes texts_.
+bool SourceWriter::writeGroups(std::size_t separator) {
+  std::size_t answer = separator + 1;
+  std::string between;  // the empty line before the next answer block, without its default CR
+  bool firstBlock = true;
+  for (std::size_t group = 0; group + kGroupRows <= separator; group += kGroupRows) {
+    source_ += "\n";
+    add(std::string(kQuestionHeader));
+    // Rows that are empty as the line end makes them by default are the filling.
+    std::size_t rows = kGroupRows;
+    while (rows > 0 && texts_[group + rows - 1].empty()) --rows;
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (!add(writeSourceRow(texts_[group + row], mode_))) return false;
+    }
+    if (rows == 0) add("\\");  // a group of four empty rows
+    if (answer >= texts_.size()) continue;
+    add(std::string(kAnswerHeader));
+    if (!firstBlock && !between.empty() && !add(writeSourceRow(between, mode_))) return false;
+    firstBlock = false;
+    while (answer < texts_.size() && !isEmptyForReader(texts_[answer])) {
+      if (!add(writeSourceRow(texts_[answer++], mode_))) return false;
+    }
+    if (answer < texts_.size()) between = texts_[answer++];
+  }
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::string> writeSetSource(const std::vector<std::string>& lines,
-                                          const std::string& fileName, Diagnostics& problems) {
-  const std::size_t problemsBefore = problems.size();
-  const auto textOf = [&](std::size_t index) {
-    const auto utf8 = cp932ToUtf8(lines[index]);
-    if (!utf8) {
-      problems.push_back(
-          {fileName, static_cast<int>(index) + 1, "bytes that are not Shift-JIS text"});
-      return std::string();
-    }
-    return needsEscape(*utf8) ? "\\" + *utf8 : *utf8;
-  };
-  std::string source = "# " + fileName + "\n";
-  if (lines.empty()) return std::nullopt;
-  const auto columns = titleAsColumns(lines[0]);
-  if (columns) {
-    source += *columns;
-  } else {
-    const auto utf8 = cp932ToUtf8(lines[0]);
-    if (!utf8) problems.push_back({fileName, 1, "bytes that are not Shift-JIS text"});
-    source += "raw-title: " + utf8.value_or("") + "\n";
+std::optional<std::string> writeSetSource(const RawTextLines& file, const std::string& fileName) {
+  if (file.lines.empty() || !file.lines[0].ends_with('\r')) return std::nullopt;
+  // Escapes only where the file needs them.
+  for (const EscapeMode mode : {EscapeMode::off, EscapeMode::on}) {
+    if (auto source = SourceWriter(file, mode).write(fileName)) return source;
   }
-  std::size_t separator = 1;
-  while (separator < lines.size() && (lines[separator].empty() || lines[separator][0] != '/')) {
-    ++separator;
-  }
-  std::size_t answer = separator + 1;
-  for (std::size_t group = 1; group + kGroupRows <= separator; group += kGroupRows) {
-    source += "\n[question]\n";
-    std::size_t rows = kGroupRows;
-    while (rows > 0 && lines[group + rows - 1].empty()) --rows;
-    for (std::size_t row = 0; row < rows; ++row) source += textOf(group + row) + "\n";
-    if (rows == 0) source += "\\\n";  // a group of four empty rows
-    if (answer >= lines.size()) continue;
-    source += "[answer]\n";
-    while (answer < lines.size() && !lines[answer].empty()) source += textOf(answer++) + "\n";
-    ++answer;  // the empty line between two blocks
-  }
-  if (problems.size() != problemsBefore) return std::nullopt;
-  return source;
+  return std::nullopt;
 }
 
 }  // namespace qa98::pack

@@ -1,12 +1,32 @@
-#include <cstdio>
+#include <filesystem>
 
+#include "common/dos_name.h"
+#include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/data_check.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/set_source.h"
 
 namespace qa98::pack {
+
+namespace {
+
+// Why the machine's file search will not list a text data file of this name, or nothing.
+std::string unlistedReason(const std::string& name) {
+  if (!isDosName(name)) {
+    return name + " is not a DOS 8.3 name, so qa98's file search never lists it";
+  }
+  if (!matchesDosPattern(kTextFilePattern, name)) {
+    return name + " does not match " + std::string(kTextFilePattern) +
+           ", the only files qa98 lists";
+  }
+  return {};
+}
+
+}  // namespace
 
 int runTextCommand(const Arguments& arguments) {
   std::string problem;
@@ -26,13 +46,25 @@ int runTextCommand(const Arguments& arguments) {
     printDiagnostics({{sourceName, 0, unreadableReason(sourceName)}});
     return kProblemsFound;
   }
-  const auto lines = compileSetSource(*source, sourceName, problems);
-  if (!lines) {
+  const auto file = compileSetSource(*source, sourceName, problems);
+  if (!file) {
     printDiagnostics(problems);
     return kProblemsFound;
   }
-  if (!writeFileBytes(outputName, encodeTextFile(*lines))) {
-    printDiagnostics({{outputName, 0, "cannot write the file"}});
+  if (isSameFile(outputName, sourceName)) {
+    printDiagnostics({{outputName, 0, "is the source: write the data file under another name"}});
+    return kProblemsFound;
+  }
+  const std::string stored = encodeRawTextLines(*file);
+  Diagnostics notes = checkTextFile(bytesOf(stored), outputName);
+  const std::string name = std::filesystem::path(outputName).filename().string();
+  if (const std::string reason = unlistedReason(name); !reason.empty()) {
+    notes.insert(notes.begin(), {outputName, 0, reason, Severity::warning});
+  }
+  printDiagnostics(notes);
+  std::string reason;
+  if (!writeFileSafely(outputName, stored, reason)) {
+    printDiagnostics({{outputName, 0, reason}});
     return kProblemsFound;
   }
   return kDone;

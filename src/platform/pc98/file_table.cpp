@@ -1,10 +1,36 @@
 #include "platform/pc98/file_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string_view>
 
 namespace qa98::pc98 {
+
+namespace {
+
+// Only an ordinary file is opened, and never in a way that can block: opening a FIFO waits
+// for a writer, and opening a device may act on it. So a file that is not an ordinary one is
+// left unopened, and the open itself does not wait (O_NONBLOCK) in case the name was replaced
+// by a FIFO in between; what was opened is checked again before it is read.
+std::FILE* openOrdinaryFile(const std::filesystem::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "rb");
+  if (file == nullptr) ::close(descriptor);
+  return file;
+}
+
+}  // namespace
 
 FileTable::~FileTable() {
   closeAll();
@@ -17,13 +43,8 @@ int FileTable::open(const char* name) {
   if (wanted.empty() || wanted.find_first_of("/\\:") != std::string_view::npos) return -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     if (files_[slot] != nullptr) continue;
-    std::FILE* file = std::fopen((disk_ / wanted).c_str(), "rb");
+    std::FILE* file = openOrdinaryFile(disk_ / wanted);
     if (file == nullptr) return -1;
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-      std::fclose(file);
-      return -1;
-    }
     files_[slot] = file;
     return kFirstHandle + slot;
   }

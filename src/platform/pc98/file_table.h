@@ -19,7 +19,8 @@ class FileTable {
   ~FileTable();
 
   // A file of the disk by its name alone; -1 when it cannot be opened (missing, unreadable,
-  // not an ordinary file, a name with a path in it, table full).
+  // not an ordinary file, a name with a path in it, table full). Never blocks: a FIFO or a
+  // device is refused without being opened.
   int open(const char* name);
   // 0..255, or -1 at the end of the file, on a read error or for a handle not open.
   int readByte(int handle);

@@ -19,6 +19,18 @@ class Host {
   // buzzer's edges to its audio, pump events (keys typed now go into the type-ahead queue)
   // and sleep to keep virtual time in step with real time. Called often: cheap when idle.
   virtual void onTimeAdvanced(pc98::Machine& machine) = 0;
+
+  // The program is inside a service that lets no virtual time pass, so neither call above
+  // comes (a long file read): the machine asks at least every 64 KiB read whether a console
+  // break waits outside it, an interrupt signal or Ctrl-C typed on the host's keyboard. The
+  // host answers at once, without showing a frame, pacing or sleeping. It may type the keys
+  // that came in meanwhile into the machine, Ctrl-C among them (the machine takes a break at
+  // the head of the queue itself). True takes a break now; the host has then forgotten it.
+  // A host that cannot tell answers false: its breaks are taken at the next key or frame.
+  virtual bool takePendingBreak(pc98::Machine& machine) {
+    (void)machine;
+    return false;
+  }
 };
 
 }  // namespace qa98::pc98

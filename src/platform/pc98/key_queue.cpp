@@ -12,9 +12,10 @@ void KeyQueue::push(const TypedKey& key) {
 }
 
 TypeResult KeyQueue::type(std::uint8_t code, std::uint8_t scanCode) {
+  // The keyboard received the key whether or not the queue has room for it.
+  lastScanCode_ = scanCode;
   if (size_ >= kKeyQueueCapacity) return TypeResult::droppedQueueFull;
   push({KeyKind::character, code, scanCode});
-  lastScanCode_ = scanCode;
   return TypeResult::queued;
 }
 

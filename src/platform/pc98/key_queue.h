@@ -21,7 +21,7 @@ enum class TypeResult { queued, droppedQueueFull };
 
 class KeyQueue {
  public:
-  // A key into a full queue is dropped; the port then keeps the last queued key's number.
+  // A key into a full queue is dropped; the port still reads its number: it was received.
   TypeResult type(std::uint8_t code, std::uint8_t scanCode);
   // Ctrl-C: always taken, even into a full queue, so a break is never lost.
   void typeBreak();
@@ -32,7 +32,7 @@ class KeyQueue {
   std::optional<TypedKey> take();
   void clear() { size_ = 0; }
 
-  // Port 0x41: the key number of the last key typed into the queue.
+  // Port 0x41: the key number of the last key the keyboard received, dropped or not.
   std::uint8_t lastScanCode() const { return lastScanCode_; }
 
  private:

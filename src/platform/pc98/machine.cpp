@@ -75,6 +75,8 @@ int Machine::keyWaiting() {
   beginService();
   // The host may pump its keyboard here: a program polling for keys must be able to see them.
   timeAdvanced();
+  // DOS's check for a key takes a pending console break, as its other console functions do.
+  takeBreakIfNext();
   const int waiting = keys_.isEmpty() ? 0 : 0xff;
   trace(formatTraceText("keyWaiting -> %d", waiting));
   return waiting;
@@ -177,6 +179,10 @@ int Machine::openFile(const char* name) {
 
 int Machine::readByte(int handle) {
   if (readRun_.handle != handle) beginService();
+  if (++bytesSinceBreakPoll_ >= kBreakPollBytes) {
+    bytesSinceBreakPoll_ = 0;
+    pollForBreakWhileReading();
+  }
   const int byte = files_.readByte(handle);
   if (traceSink_ != nullptr) {
     readRun_.handle = handle;
@@ -184,6 +190,18 @@ int Machine::readByte(int handle) {
     if (byte < 0) readRun_.reachedEnd = true;
   }
   return byte;
+}
+
+void Machine::pollForBreakWhileReading() {
+  if (inBreakHandler_) return;
+  // The reads so far go into the trace before the break, as at any other service.
+  if (host_ != nullptr && host_->takePendingBreak(*this)) {
+    beginService();
+    takeBreak();
+  }
+  if (keys_.isEmpty() || keys_.front().kind != KeyKind::consoleBreak) return;
+  beginService();
+  takeBreakIfNext();
 }
 
 void Machine::closeFile(int handle) {

@@ -46,6 +46,10 @@ inline constexpr std::uint64_t kPortWriteNanoseconds = 1'000;
 inline constexpr std::uint64_t kConsoleByteNanoseconds = 40'000;
 inline constexpr double kDefaultCountNanoseconds = 5'000.0;
 inline constexpr double kMaxCountNanoseconds = 1'000'000.0;
+// File reads cost no time and give the host no frame: every so many bytes read, the machine
+// asks its host for a pending break (Host::takePendingBreak), so that a long read can be
+// stopped.
+inline constexpr std::uint64_t kBreakPollBytes = 64 * 1024;
 
 class Machine {
  public:
@@ -128,6 +132,8 @@ class Machine {
   void spendNanoseconds(std::uint64_t nanoseconds);
   [[noreturn]] void takeBreak();
   void takeBreakIfNext();
+  // Between the bytes of a long read: a break at the head of the queue or one the host has.
+  void pollForBreakWhileReading();
   void recordBell();
   void trace(std::string_view text);
   void notePlaneWrites();
@@ -166,9 +172,10 @@ class Machine {
   // Consecutive readByte calls on one handle, traced as one line.
   struct ReadRun {
     int handle = -1;
-    int count = 0;
+    std::uint64_t count = 0;  // a file may hold more bytes than an int counts
     bool reachedEnd = false;
   } readRun_;
+  std::uint64_t bytesSinceBreakPoll_ = 0;
 };
 
 }  // namespace qa98::pc98

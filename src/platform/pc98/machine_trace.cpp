@@ -37,8 +37,7 @@ void Machine::beginService() {
 void Machine::flushReadRun() {
   if (readRun_.handle < 0) return;
   const ReadRun run = std::exchange(readRun_, ReadRun{});
-  trace(formatTraceText("readByte %d: %d calls%s", run.handle, run.count,
-                        run.reachedEnd ? ", end of file" : ""));
+  trace(formatReadRun(run.handle, run.count, run.reachedEnd));
 }
 
 // Writes through the plane pointers leave no call behind; they show as a difference from

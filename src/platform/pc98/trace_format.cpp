@@ -38,6 +38,11 @@ std::string quoteTraceBytes(std::string_view bytes) {
   return quoted;
 }
 
+std::string formatReadRun(int handle, std::uint64_t calls, bool reachedEnd) {
+  return formatTraceText("readByte %d: %llu calls%s", handle,
+                         static_cast<unsigned long long>(calls), reachedEnd ? ", end of file" : "");
+}
+
 std::string foundNameSuffix(int result, const FindRecord& record) {
   if (result != 0) return {};
   const char* name = reinterpret_cast<const char*>(record.bytes + kFindNameOffset);

@@ -14,6 +14,8 @@ std::string formatTraceText(const char* format, ...) __attribute__((format(print
 std::string formatTraceTime(std::uint64_t nanoseconds);
 // In double quotes; bytes outside printable ASCII, '"' and '\' as \xNN.
 std::string quoteTraceBytes(std::string_view bytes);
+// One line for a run of readByte calls on one handle; a run may count past 2^31.
+std::string formatReadRun(int handle, std::uint64_t calls, bool reachedEnd);
 // ` "NAME"` after a successful search, else nothing.
 std::string foundNameSuffix(int result, const FindRecord& record);
 

@@ -56,4 +56,38 @@ TEST(BuzzerRecording, MergesEdgesAndBellsAndHearsTheLastBellOut) {
   EXPECT_EQ(samples[start], BuzzerRecording::kAmplitude);
 }
 
+// A recording that fills its file says so once, and leaves a complete file of what fitted.
+TEST(BuzzerRecording, AFullFileIsReportedOnceAndStaysValid) {
+  qa98::test::TemporaryDirectory directory;
+  const auto path = directory.path() / "full.wav";
+  constexpr std::uint64_t kLimit = 1000;
+  testing::internal::CaptureStderr();
+  {
+    BuzzerRecording recording(kLimit);
+    std::string error;
+    ASSERT_TRUE(recording.open(path, error)) << error;
+    for (int second = 1; second <= 5; ++second) {
+      BuzzerEvents events;
+      events.edges = {{(second - 1) * 1000 * kMillisecond, BuzzerState::sounding}};
+      events.nowNanoseconds = second * 1000 * kMillisecond;
+      recording.record(events);
+      recording.flush();
+    }
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "qa98: " + path.string() +
+                      " holds all a WAV file can (4 GB); the recording stops here\n");
+  const std::string bytes = qa98::test::readWholeFile(path);
+  ASSERT_EQ(bytes.size(), 44 + 2 * kLimit);
+  const auto field = [&bytes](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int index = 3; index >= 0; --index) {
+      value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(index)]);
+    }
+    return value;
+  };
+  EXPECT_EQ(field(4), bytes.size() - 8);
+  EXPECT_EQ(field(40), 2 * kLimit);
+}
+
 }  // namespace

@@ -53,6 +53,24 @@ TEST(WavWriter, FileIsCompleteAfterEveryAppend) {
   }
 }
 
+TEST(WavWriter, StopsAtItsLimitWithACompleteFileAndTakesNothingMore) {
+  qa98::test::TemporaryDirectory directory;
+  const auto path = directory.path() / "out.wav";
+  WavWriter writer(4);
+  std::string error;
+  ASSERT_TRUE(writer.open(path, 8000, error)) << error;
+  EXPECT_TRUE(writer.append(std::vector<std::int16_t>{1, 2, 3}));
+  EXPECT_FALSE(writer.append(std::vector<std::int16_t>{4, 5}));
+  EXPECT_TRUE(writer.reachedLimit());
+  EXPECT_FALSE(writer.isOpen());
+  EXPECT_FALSE(writer.append(std::vector<std::int16_t>{6}));
+  const std::string bytes = qa98::test::readWholeFile(path);
+  ASSERT_EQ(bytes.size(), 44u + 8u);
+  EXPECT_EQ(littleEndianAt(bytes, 4, 4), bytes.size() - 8);
+  EXPECT_EQ(littleEndianAt(bytes, 40, 4), 8u);
+  EXPECT_EQ(littleEndianAt(bytes, 44 + 6, 2), 4u);
+}
+
 TEST(WavWriter, UnwritablePathIsNamedInTheError) {
   qa98::test::TemporaryDirectory directory;
   const auto path = directory.path() / "missing" / "out.wav";

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "content/line_table.h"
+#include "content/text_file.h"
 #include "flow/program_exit.h"
+#include "formats/text_format.h"
 #include "platform/host/automation/snapshot_writer.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
@@ -15,6 +21,19 @@ using qa98::test::appearInOrder;
 constexpr std::uint16_t kKeyboardPort = 0x41;
 
 class HeadlessHostTest : public qa98::test::MachineTest {};
+
+// SIGTERM (as SIGINT and SIGHUP) stops a read that gives the host no frame: the host answers
+// the machine's question for a pending break within the next 64 KiB read.
+TEST_F(HeadlessHostTest, AnInterruptSignalStopsALongReadWithinItsNext64KiB) {
+  std::vector<std::string> lines{"\x82\x60"};
+  while (lines.size() < 150) lines.push_back(std::string(1000, 'a'));
+  qa98::test::writeWholeFile(disk_.path() / "qatxt.1", qa98::encodeTextFile(lines));
+  useKeys("");
+  std::raise(SIGTERM);
+  EXPECT_THROW(qa98::readTextLines("qatxt.1", qa98::gLineTable), qa98::pc98::ProgramTerminated);
+  EXPECT_TRUE(appearInOrder(trace_.lines, {"openFile \"qatxt.1\" -> 5", "readByte 5: 65535 calls",
+                                           "break", "break taken"}));
+}
 
 TEST_F(HeadlessHostTest, TypesOneGroupPerWaitWithAnEmptyQueue) {
   useKeys("esc+down,esc,ret");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <deque>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/pc98/machine.h"
 #include "support/fake_clock.h"
 #include "support/shown_screen.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -212,6 +215,36 @@ INSTANTIATE_TEST_SUITE_P(TerminalHost, TerminalHostQuit,
                          [](const testing::TestParamInfo<Suspension>& info) {
                            return info.param.name;
                          });
+
+// Inside a long file read no frame is drawn and no time passes, yet an interrupt signal or a
+// Ctrl-C typed in the terminal ends it within the next 64 KiB.
+TEST_F(TerminalHostTest, ASignalOrCtrlCEndsALongReadWithoutAFrame) {
+  for (const char* typed : {"", "\x03"}) {
+    SCOPED_TRACE(*typed == '\0' ? "SIGINT" : "Ctrl-C");
+    qa98::test::TemporaryDirectory disk;
+    qa98::test::writeWholeFile(disk.path() / "qatxt.1", "");
+    ASSERT_EQ(truncate((disk.path() / "qatxt.1").c_str(), 1 << 22), 0);
+    Machine reader(disk.path());
+    reader.attachHost(&host());
+    const std::size_t frames = terminal().frames.size();
+    const int handle = reader.openFile("qatxt.1");
+    ASSERT_GE(handle, 0);
+    if (*typed == '\0') {
+      std::raise(SIGINT);
+    } else {
+      terminal().input.push_back(typed);
+    }
+    std::uint64_t read = 0;
+    EXPECT_THROW(
+        {
+          while (reader.readByte(handle) >= 0) ++read;
+        },
+        qa98::pc98::ProgramTerminated);
+    EXPECT_LE(read, 2 * qa98::pc98::kBreakPollBytes);
+    EXPECT_EQ(terminal().frames.size(), frames);
+    reader.attachHost(nullptr);
+  }
+}
 
 // A terminal too small shows the notice while the program runs on; after SIGWINCH tells of a
 // terminal large enough, the picture is drawn whole.

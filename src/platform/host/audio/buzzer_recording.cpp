@@ -37,7 +37,8 @@ void renderBuzzerEvents(BuzzerWave& wave, const BuzzerEvents& events,
   wave.renderUntil(events.nowNanoseconds, samples);
 }
 
-BuzzerRecording::BuzzerRecording() : wave_(BuzzerWave::kDefaultSampleRate, kAmplitude) {}
+BuzzerRecording::BuzzerRecording(std::uint64_t maximumSamples)
+    : wave_(BuzzerWave::kDefaultSampleRate, kAmplitude), writer_(maximumSamples) {}
 
 BuzzerRecording::~BuzzerRecording() {
   // A bell rung just before the end (a fatal stop's message) is heard out in full.
@@ -58,8 +59,14 @@ void BuzzerRecording::record(const BuzzerEvents& events) {
 
 void BuzzerRecording::flush() {
   if (pending_.empty() || !writer_.isOpen()) return;
+  // A failed or full file is closed by the writer, so this is said once.
   if (!writer_.append(pending_)) {
-    std::fprintf(stderr, "qa98: cannot write %s; the recording stops here\n", path_.c_str());
+    if (writer_.reachedLimit()) {
+      std::fprintf(stderr, "qa98: %s holds all a WAV file can (4 GB); the recording stops here\n",
+                   path_.c_str());
+    } else {
+      std::fprintf(stderr, "qa98: cannot write %s; the recording stops here\n", path_.c_str());
+    }
   }
   pending_.clear();
 }

@@ -31,7 +31,8 @@ class BuzzerRecording {
  public:
   static constexpr std::int16_t kAmplitude = 16384;
 
-  BuzzerRecording();
+  // `maximumSamples` lowers the WAV file's limit (for tests).
+  explicit BuzzerRecording(std::uint64_t maximumSamples = WavWriter::kMaximumSamples);
   ~BuzzerRecording();
   BuzzerRecording(const BuzzerRecording&) = delete;
   BuzzerRecording& operator=(const BuzzerRecording&) = delete;

@@ -35,7 +35,8 @@ double PiezoFilter::shapeOne(int sign) {
   // from the end of its burst sets the ramp.
   double envelope = 0;
   if (sign != 0) {
-    ++burstLength_;
+    // Only the first rampSamples_ of a burst matter: held there, a tone of any length counts.
+    if (burstLength_ < rampSamples_) ++burstLength_;
     int untilEnd = 1;
     const std::size_t size = lookAhead_.size();
     while (untilEnd < rampSamples_ &&

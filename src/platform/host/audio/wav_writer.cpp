@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 44;
 constexpr int kBytesPerSample = 2;
-// RIFF sizes are 32-bit: stop taking samples before the header would overflow.
-constexpr std::uint64_t kMaximumSamples = (0xFFFF'FFFFull - kHeaderBytes) / kBytesPerSample;
+static_assert(WavWriter::kMaximumSamples == (0xFFFF'FFFFull - kHeaderBytes) / kBytesPerSample);
 
 void putLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
   for (int index = 0; index < bytes; ++index)
@@ -19,6 +18,9 @@ void putLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
 }
 
 }  // namespace
+
+WavWriter::WavWriter(std::uint64_t maximumSamples)
+    : maximumSamples_(maximumSamples < kMaximumSamples ? maximumSamples : kMaximumSamples) {}
 
 WavWriter::~WavWriter() {
   close();
@@ -33,6 +35,7 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, std::str
   }
   sampleRate_ = sampleRate;
   sampleCount_ = 0;
+  reachedLimit_ = false;
   if (!writeHeader()) {
     error = "cannot write " + path.string() + ": " + std::strerror(errno);
     close();
@@ -64,7 +67,7 @@ bool WavWriter::writeHeader() {
 
 bool WavWriter::append(std::span<const std::int16_t> samples) {
   if (file_ == nullptr) return false;
-  const std::uint64_t room = kMaximumSamples - sampleCount_;
+  const std::uint64_t room = maximumSamples_ - sampleCount_;
   const std::size_t count = samples.size() < room ? samples.size() : static_cast<std::size_t>(room);
   std::array<std::uint8_t, 4096> bytes;
   std::size_t done = 0;
@@ -86,7 +89,11 @@ bool WavWriter::append(std::span<const std::int16_t> samples) {
     close();
     return false;
   }
-  return count == samples.size();
+  if (count == samples.size()) return true;
+  // Full: the file is complete as it stands, and nothing more can go into it.
+  reachedLimit_ = true;
+  close();
+  return false;
 }
 
 void WavWriter::close() {

@@ -12,7 +12,11 @@ namespace qa98::host {
 
 class WavWriter {
  public:
-  WavWriter() = default;
+  // RIFF sizes are 32-bit: a WAV file holds at most this many samples, just under 4 GB.
+  static constexpr std::uint64_t kMaximumSamples = (0xFFFF'FFFFull - 44) / 2;
+
+  // `maximumSamples` lowers the limit (for tests); never above kMaximumSamples.
+  explicit WavWriter(std::uint64_t maximumSamples = kMaximumSamples);
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
@@ -22,10 +26,12 @@ class WavWriter {
   bool open(const std::filesystem::path& path, int sampleRate, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
 
-  // Appends samples and updates the header. False once a write has failed (the disk is
-  // full, say): the recording then stops, and what was written before stays valid.
+  // Appends samples and updates the header. False when a write failed (the disk is full, say)
+  // or the file is full: the file is then closed, and what was written before stays valid.
   bool append(std::span<const std::int16_t> samples);
   void close();
+  // True once append stopped at the limit of the format rather than at a failed write.
+  bool reachedLimit() const { return reachedLimit_; }
 
   std::uint64_t sampleCount() const { return sampleCount_; }
 
@@ -35,6 +41,8 @@ class WavWriter {
   std::FILE* file_ = nullptr;
   int sampleRate_ = 0;
   std::uint64_t sampleCount_ = 0;
+  std::uint64_t maximumSamples_;
+  bool reachedLimit_ = false;
 };
 
 }  // namespace qa98::host

@@ -39,6 +39,12 @@ void HeadlessHost::waitForKey(pc98::Machine& machine) {
   pacer_.restartAt(machine.virtualNanoseconds());
 }
 
+bool HeadlessHost::takePendingBreak(pc98::Machine& machine) {
+  if (!interruptSignals_.take()) return false;
+  machine.traceHostEvent("break");
+  return true;
+}
+
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
   if (interruptSignals_.take()) {
     machine.traceHostEvent("break");

@@ -25,6 +25,8 @@ class HeadlessHost final : public pc98::Host {
 
   void waitForKey(pc98::Machine& machine) override;
   void onTimeAdvanced(pc98::Machine& machine) override;
+  // SIGINT, SIGTERM or SIGHUP came in: the break is taken even inside a long file read.
+  bool takePendingBreak(pc98::Machine& machine) override;
 
   // How many groups of the script have been typed.
   std::size_t typedGroups() const { return script_.typedGroups(); }

@@ -69,6 +69,29 @@ void TerminalHost::onTimeAdvanced(pc98::Machine& machine) {
   if (pacing_ && !fastForward_) pacer_.keepPace(machine.virtualNanoseconds());
 }
 
+bool TerminalHost::takePendingBreak(pc98::Machine& machine) {
+  if (interruptSignals_.take()) {
+    machine.traceHostEvent("break");
+    return true;
+  }
+  // Keys typed meanwhile go into the queue, Ctrl-C among them, which the machine takes at the
+  // head of the queue; no frame is drawn here and the terminal is asked only so often.
+  if (clock_.now() < nextInput_) return false;
+  nextInput_ = clock_.now() + kInputInterval;
+  const TerminalRead read = device_->read(0);
+  if (read.closed) {
+    machine.traceHostEvent("break");
+    return true;
+  }
+  if (!read.bytes.empty()) {
+    const bool wasPending = input_.hasPending();
+    const std::vector<TerminalKey> keys = input_.feed(read.bytes);
+    if (!wasPending && input_.hasPending()) pendingSince_ = clock_.now();
+    typeKeys(machine, keys);
+  }
+  return false;
+}
+
 void TerminalHost::present(pc98::Machine& machine) {
   shownGeneration_ = machine.screenGeneration();
   device_->write(frame_.render(machine, size_));

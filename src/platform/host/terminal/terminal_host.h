@@ -39,6 +39,7 @@ class TerminalHost final : public pc98::Host {
 
   void waitForKey(pc98::Machine& machine) override;
   void onTimeAdvanced(pc98::Machine& machine) override;
+  bool takePendingBreak(pc98::Machine& machine) override;
 
   bool isFastForwarding() const { return fastForward_; }
 

@@ -87,6 +87,14 @@ void WindowHost::onTimeAdvanced(pc98::Machine& machine) {
   }
 }
 
+bool WindowHost::takePendingBreak(pc98::Machine& machine) {
+  const Clock::time_point now = Clock::now();
+  if (now < nextEventPump_) return false;
+  nextEventPump_ = now + kServingInterval;
+  pumpEvents(machine);
+  return false;
+}
+
 void WindowHost::waitForKey(pc98::Machine& machine) {
   serve(machine, Presentation::immediate);
   if (speakers_ && soundOn_) speakers_->finishBell();

@@ -33,6 +33,9 @@ class WindowHost final : public pc98::Host {
 
   void waitForKey(pc98::Machine& machine) override;
   void onTimeAdvanced(pc98::Machine& machine) override;
+  // Inside a long file read: the events (closing the window, SIGINT and SIGTERM, Ctrl-C) are
+  // taken now and then, so a break reaches the head of the queue; no frame, no sound.
+  bool takePendingBreak(pc98::Machine& machine) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -58,6 +61,7 @@ class WindowHost final : public pc98::Host {
   KeyInput keys_;
   RealTimePacer pacer_;
   Clock::time_point nextServing_;
+  Clock::time_point nextEventPump_;
   Clock::time_point lastPresented_;
   bool pictureShown_ = false;
   std::uint64_t shownGeneration_ = 0;

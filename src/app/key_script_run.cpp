@@ -1,0 +1,66 @@
+#include <vector>
+
+#include "app/run.h"
+#include "platform/host/automation/key_script.h"
+#include "platform/pc98/machine.h"
+#include "platform/pc98/text_snapshot.h"
+
+namespace qa98::app {
+
+namespace {
+
+static_assert(kPictureWidth == pc98::kScreenWidth && kPictureHeight == pc98::kScreenHeight);
+
+// Shows each key wait to the caller and types the script; sounds and real time are nobody's.
+class KeyWaitHost final : public pc98::Host {
+ public:
+  KeyWaitHost(host::KeyScript script, const std::function<void(const KeyWaitScreen&)>& onKeyWait)
+      : script_(std::move(script)), onKeyWait_(onKeyWait), picture_(pc98::kComposedRgbBytes) {}
+
+  void waitForKey(pc98::Machine& machine) override {
+    machine.composeRgb(
+        std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture_.data(), picture_.size()));
+    onKeyWait_({picture_, pc98::textSnapshotRows(machine.textScreen())});
+    if (nextGroup_ >= script_.groups.size()) {
+      machine.typeBreak();
+      return;
+    }
+    for (const host::ScriptedKey& key : script_.groups[nextGroup_]) {
+      if (key.kind == host::ScriptedKeyKind::consoleBreak) {
+        machine.typeBreak();
+      } else {
+        machine.typeKey(key.code, key.scanCode);
+      }
+    }
+    ++nextGroup_;
+  }
+
+  void onTimeAdvanced(pc98::Machine& machine) override {
+    machine.takeBuzzerEdges();
+    machine.takeBells();
+  }
+
+ private:
+  host::KeyScript script_;
+  const std::function<void(const KeyWaitScreen&)>& onKeyWait_;
+  std::vector<std::uint8_t> picture_;
+  std::size_t nextGroup_ = 0;
+};
+
+}  // namespace
+
+std::optional<RunOutcome> runWithKeyScript(
+    const std::filesystem::path& disk, std::string_view keys,
+    const std::function<void(const KeyWaitScreen&)>& onKeyWait, std::string& error) {
+  host::KeyScriptParse parsed = host::parseKeyScript(keys);
+  if (!parsed.error.empty()) {
+    error = parsed.error;
+    return std::nullopt;
+  }
+  pc98::Machine machine(disk);
+  KeyWaitHost host(std::move(parsed.script), onKeyWait);
+  const std::string arguments[] = {"qa98"};
+  return runOnMachine(machine, host, arguments);
+}
+
+}  // namespace qa98::app

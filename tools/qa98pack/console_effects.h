@@ -1,0 +1,16 @@
+#pragma once
+// What the console does with the bytes of a line that the reader writes to it: escape
+// sequences and control bytes move the cursor, erase, recolour, switch modes or sound the
+// buzzer instead of showing text. For check's warnings, in the words of the machine's console.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qa98::pack {
+
+// Each sequence or control byte that the console acts on, in order, as "\x1B[2J erases the
+// screen"; nothing for plain text and Shift-JIS characters.
+std::vector<std::string> consoleEffects(std::string_view bytes);
+
+}  // namespace qa98::pack
