@@ -233,6 +233,7 @@ TEST_F(TerminalHostTest, ASignalOrCtrlCEndsALongReadWithoutAFrame) {
       std::raise(SIGINT);
     } else {
       terminal().input.push_back(typed);
+      clock_.advance(20ms);  // the terminal is read only so often
     }
     std::uint64_t read = 0;
     EXPECT_THROW(
