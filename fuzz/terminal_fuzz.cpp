@@ -111,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (provider.ConsumeBool()) machine.setVideoMode(85);
   drawSomeGraphics(provider, machine);
   qa98::host::TerminalFrame frame;
+  // Any terminal size, too small ones (the notice instead of the picture) included.
+  const qa98::host::TerminalSize terminalSize{provider.ConsumeIntegralInRange(1, 200),
+                                              provider.ConsumeIntegralInRange(1, 80)};
   const std::string first = provider.ConsumeRandomLengthString(4096);
   machine.consoleWriteBytes(qa98::ConsoleHandle::standardError, first);
   checkFrame(frame.render(machine));
@@ -118,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.consoleWriteBytes(qa98::ConsoleHandle::standardOutput,
                             provider.ConsumeRemainingBytesAsString());
   checkFrame(frame.render(machine));
-  frame.forgetShownRows();
+  frame.redrawAll();
+  checkFrame(frame.render(machine, terminalSize));
   checkFrame(frame.render(machine));
   return 0;
 }
