@@ -24,12 +24,13 @@ plain = [entry for entry in commands if "_fuzz.dir/" not in entry.get("output", 
 json.dump(plain, open("build/lint/compile_commands.json", "w"))
 PYTHON
 mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
-# What only the web page's build compiles (it speaks to the browser) is checked with that
-# build's compile commands and emscripten's own flags, once `make web` has made them.
+# What only the web page's build compiles (it speaks to the browser), which the sanitizer
+# build never compiles, is checked with that build's compile commands and emscripten's own
+# flags, once `make web` has made them.
 native=()
 web=()
 for file in "${checked[@]}"; do
-  if grep -q "\"file\": \"$PWD/$file\"" build/lint/compile_commands.json; then
+  if grep -q "\"file\": \"$PWD/$file\"" build/sanitize/compile_commands.json; then
     native+=("$file")
   else
     web+=("$file")
