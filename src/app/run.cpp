@@ -10,13 +10,10 @@
 #include "app/host_choice.h"
 #include "app/installed_samples.h"
 #include "app/missing_data.h"
-#include "flow/program.h"
-#include "flow/program_exit.h"
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/automation/trace_writer.h"
 #include "platform/host/options.h"
-#include "platform/machine_binding.h"
 
 namespace qa98::app {
 
@@ -31,22 +28,6 @@ int reportBadOption(const std::string& error) {
 }
 
 }  // namespace
-
-RunOutcome runOnMachine(pc98::Machine& machine, pc98::Host& host,
-                        std::span<const std::string> programArguments) {
-  machine.attachHost(&host);
-  MachineBinding binding(machine);
-  RunOutcome outcome;
-  try {
-    const ProgramOutcome ended = runProgram(programArguments);
-    outcome = {ended.exitCode, ended.fatalMessage};
-  } catch (const pc98::ProgramTerminated&) {
-    // A break taken before the program installed its handler ends it all the same.
-    outcome = {kExitCode, {}};
-  }
-  machine.attachHost(nullptr);
-  return outcome;
-}
 
 int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window) {
   const host::CommandLine line = host::splitCommandLine(argc, argv);
