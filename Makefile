@@ -1,12 +1,14 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing.
-.PHONY: run test lint fuzz deps build format clean
+# The two commands of the README: `make run` and `make test`. Both install what is missing,
+# each only what it needs (scripts/install-deps.sh run|web|test).
+.PHONY: run test lint fuzz deps deps-run deps-web build install uninstall deb format clean web \
+        web-build serve-web bench-web
 
 RUN_DIR := build/run
 
 # Builds only what it shows (the reader, the pack tool, the samples), optimised and without the
 # tests, and shows the samples. The reader always ends with status 1, as it did on the machine:
 # that is no failure here.
-run: deps
+run: deps-run
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && ! { [ -t 0 ] && [ -t 1 ]; }; then \
 	  echo "make run: qa98 needs a display (DISPLAY or WAYLAND_DISPLAY) or a terminal to show" \
 	       "itself in, and this has neither; run it from a terminal, or see the README for" \
@@ -22,24 +24,71 @@ test: deps
 	cmake --build --preset default
 	cmake --preset sanitize
 	cmake --build --preset sanitize
-	ctest --preset sanitize -j2
-	# The window tests run the real binary in an X server: from the build without sanitizers.
-	ctest --preset default -L window
+	$(MAKE) --no-print-directory web-build
+	QA98_REQUIRE_WEB_TESTS=1 ctest --preset sanitize -j2
+	# The window tests run the real binary in an X server, and the install tests install it:
+	# from the build without sanitizers.
+	ctest --preset default -L 'window|install'
 
 # clang-format and clang-tidy over the project's code; CI runs it after the tests.
 lint: deps
 	scripts/lint.sh
 
+# Installs the optimised build of `make run` under PREFIX (default /usr/local); DESTDIR is
+# honoured.
+PREFIX ?= /usr/local
+
+install: deps-run
+	cmake --preset run -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset run
+	cmake --install $(RUN_DIR) --prefix $(PREFIX)
+
+# Removes what the last install put in place, file by file, from its manifest (give the same
+# DESTDIR as the install).
+uninstall:
+	cmake -DMANIFEST=$(RUN_DIR)/install_manifest.txt -P cmake/Uninstall.cmake
+
+# The Debian package of the optimised build of `make run`: build/run/qa98_VERSION_amd64.deb.
+deb: deps-run
+	cmake --preset run
+	cmake --build --preset run
+	cd $(RUN_DIR) && cpack -G DEB
+
 # Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
 fuzz: deps
 	scripts/fuzz.sh
 
+# Everything, for the tests and the lint.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+deps-run:
+	@scripts/install-deps.sh run
+
+deps-web:
+	@scripts/install-deps.sh web
 
 build:
 	cmake --preset default
 	cmake --build --preset default
+
+# The web page, into build/web: the generated sources and packed samples of the optimised
+# native build that `make run` uses, then the reader built with emscripten.
+web: deps-web web-build
+
+web-build:
+	cmake --preset run
+	cmake --build --preset run --target qa98_generated_sources qa98_samples
+	cmake --preset web
+	cmake --build --preset web
+
+# The page on http://127.0.0.1:8098/ for a look (Ctrl-C stops).
+serve-web: web
+	node scripts/serve_web.mjs build/web 8098
+
+# The page's size, its time to the first menu and its CPU while the menu waits, in Chromium.
+bench-web: web
+	node bench/web/page_bench.mjs
 
 format:
 	find src tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,6 +1,12 @@
 # The font ROM is generated at build time from Debian's unifont (unifont_jp.hex) by a small
 # generator; the generated source is a build product, never committed. Included where the
-# machine's library is defined, which compiles the generated source.
+# machine's library is defined, which compiles the generated source. A cross build (the web
+# page) builds no generator: it takes the source from a native build's QA98_NATIVE_GENERATED_DIR.
+if(QA98_NATIVE_GENERATED_DIR)
+  set(QA98_FONT_ROM_SOURCE "${QA98_NATIVE_GENERATED_DIR}/font_rom_data.cpp")
+  return()
+endif()
+
 set(QA98_UNIFONT_JP "/usr/share/unifont/unifont_jp.hex" CACHE FILEPATH "unifont_jp.hex")
 set(QA98_UNIFONT "/usr/share/unifont/unifont.hex" CACHE FILEPATH "unifont.hex (fallback)")
 set(QA98_FONT_FILES "")

@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing qa98 need, when any is
-# missing. Needs root (or sudo) only when something has to be installed.
+# Installs the Debian packages (and the browser tests' npm packages) that qa98 needs, when any
+# is missing, one group at a time:
+#   run   building and running the reader and qa98pack (make run)
+#   web   run's, and emscripten, Node.js and Chromium with the browser driver that the page's
+#         benchmark uses (make web, make serve-web, make bench-web)
+#   test  everything: web's, and the compilers, tools and libraries of every test, the
+#         sanitizers, the fuzzers and their coverage, the X server of the window tests, the
+#         lint (make test, make lint, make fuzz; the default)
+# Needs root (or sudo) only when something has to be installed.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
-  libgtest-dev googletest libbenchmark-dev libpng-dev libsdl2-dev libx11-dev unifont
+group="${1:-test}"
+case "$group" in
+  run | web | test) ;;
+  *)
+    echo "usage: $0 [run|web|test]" >&2
+    exit 2
+    ;;
+esac
+
+# scdoc and groff make the man pages, and the --help text that is made from them.
+run_packages=(
+  build-essential cmake ninja-build pkg-config libpng-dev libsdl2-dev libx11-dev unifont
+  scdoc groff-base
+)
+web_packages=(emscripten chromium)
+test_packages=(
+  clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils openbox python3
+  man-db lintian desktop-file-utils appstream
 )
 
 updated=false
@@ -40,7 +62,27 @@ install_missing() {
   "${runner[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-install_missing "${packages[@]}"
+install_missing "${run_packages[@]}"
+[ "$group" = run ] && exit 0
+
+install_missing "${web_packages[@]}"
+# Node.js runs emscripten, the page's server and its browser driver; npm installs the driver.
+# A Node.js that brings its own npm is taken as it is.
+if ! command -v npm >/dev/null 2>&1; then
+  install_missing nodejs npm
+fi
+
+# The browser driver's npm packages, exactly as locked; no install script runs, so nothing
+# downloads a browser of its own (the page's tests and benchmark drive Debian's chromium).
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+  [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "Installing the browser tests' npm packages"
+  npm ci --prefix "$web_tests" --ignore-scripts --no-audit --no-fund --loglevel=error
+fi
+[ "$group" = web ] && exit 0
+
+install_missing "${test_packages[@]}"
 
 # The sanitizers' and fuzzers' runtime belongs to the clang that is installed, whatever its
 # version: libclang-rt-N-dev for clang N.

@@ -24,7 +24,31 @@ plain = [entry for entry in commands if "_fuzz.dir/" not in entry.get("output", 
 json.dump(plain, open("build/lint/compile_commands.json", "w"))
 PYTHON
 mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
-echo "clang-tidy: ${#checked[@]} files"
-printf '%s\n' "${checked[@]}" |
+# What only the web page's build compiles (it speaks to the browser), which the sanitizer
+# build never compiles, is checked with that build's compile commands and emscripten's own
+# flags, once `make web` has made them.
+native=()
+web=()
+for file in "${checked[@]}"; do
+  if grep -q "\"file\": \"$PWD/$file\"" build/sanitize/compile_commands.json; then
+    native+=("$file")
+  else
+    web+=("$file")
+  fi
+done
+echo "clang-tidy: ${#native[@]} files"
+printf '%s\n' "${native[@]}" |
   xargs -P "$(nproc)" -n 4 clang-tidy -p build/lint --quiet 2>/dev/null
+if [ "${#web[@]}" -gt 0 ]; then
+  if [ -f build/web-build/compile_commands.json ]; then
+    echo "clang-tidy: ${#web[@]} files of the web page"
+    emscripten_arguments=()
+    for flag in $(NODE_PATH=/usr/share/nodejs em++ --cflags); do
+      emscripten_arguments+=("--extra-arg=$flag")
+    done
+    clang-tidy -p build/web-build --quiet "${emscripten_arguments[@]}" "${web[@]}" 2>/dev/null
+  else
+    echo "clang-tidy: ${web[*]} left out: the web page's build is missing (make web)"
+  fi
+fi
 echo "lint: clean"

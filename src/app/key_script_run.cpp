@@ -2,6 +2,7 @@
 
 #include "app/run.h"
 #include "platform/host/automation/key_script.h"
+#include "platform/host/automation/key_script_player.h"
 #include "platform/pc98/machine.h"
 #include "platform/pc98/text_snapshot.h"
 
@@ -21,27 +22,15 @@ class KeyWaitHost final : public pc98::Host {
     machine.composeRgb(
         std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture_.data(), picture_.size()));
     onKeyWait_({picture_, pc98::textSnapshotRows(machine.textScreen())});
-    if (nextGroup_ >= script_.groups.size()) {
-      machine.typeBreak();
-      return;
-    }
-    for (const host::ScriptedKey& key : script_.groups[nextGroup_]) {
-      if (key.kind == host::ScriptedKeyKind::consoleBreak) {
-        machine.typeBreak();
-      } else {
-        machine.typeKey(key.code, key.scanCode);
-      }
-    }
-    ++nextGroup_;
+    script_.typeNextGroup(machine);
   }
 
   void onTimeAdvanced(pc98::Machine& machine) override { machine.dropBuzzerEvents(); }
 
  private:
-  host::KeyScript script_;
+  host::KeyScriptPlayer script_;
   const std::function<void(const KeyWaitScreen&)>& onKeyWait_;
   std::vector<std::uint8_t> picture_;
-  std::size_t nextGroup_ = 0;
 };
 
 }  // namespace

@@ -20,10 +20,16 @@ std::string shownPath(const std::filesystem::path& disk) {
 
 }  // namespace
 
-std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk) {
+std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk,
+                            const std::optional<std::filesystem::path>& installedSamples) {
+  std::string whatToDo(kWhatToDo);
+  if (installedSamples) {
+    whatToDo += "; the sets that came with qa98 are in " + installedSamples->string() +
+                ": --dir=" + installedSamples->string();
+  }
   if (fatalMessage == kNoTextDataMessage) {
     return " (no " + std::string(kTextFilePattern) + " file in " + shownPath(disk) + ": " +
-           std::string(kWhatToDo) + ")";
+           whatToDo + ")";
   }
   // The open message names the file in parentheses where the format has "%s".
   const std::string_view openMessage = kCannotOpenMessage;
@@ -32,7 +38,7 @@ std::string missingDataNote(std::string_view fatalMessage, const std::filesystem
   std::error_code error;
   if (fatalMessage == imageMessage && !std::filesystem::exists(disk / kImageFileName, error)) {
     return " (no " + std::string(kImageFileName) + ", the captions and portraits, in " +
-           shownPath(disk) + ": " + std::string(kWhatToDo) + ")";
+           shownPath(disk) + ": " + whatToDo + ")";
   }
   return {};
 }

@@ -4,13 +4,16 @@
 // the line on the real stderr says in English what was missing, where, and what to do.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace qa98::app {
 
 // " (no qatxt.* file in DIR: ...)" for the program's fatal message when it tells of a missing
-// data file that `disk` indeed lacks; empty for every other message.
-std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk);
+// data file that `disk` indeed lacks; empty for every other message. An installed qa98 also
+// names the sample sets it came with (`installedSamples`) and the option that opens them.
+std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk,
+                            const std::optional<std::filesystem::path>& installedSamples);
 
 }  // namespace qa98::app

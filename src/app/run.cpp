@@ -6,15 +6,14 @@
 #include <string>
 
 #include "app/fatal_message.h"
+#include "app/help_text.h"
 #include "app/host_choice.h"
+#include "app/installed_samples.h"
 #include "app/missing_data.h"
-#include "flow/program.h"
-#include "flow/program_exit.h"
 #include "platform/host/audio/buzzer_recording.h"
 #include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/automation/trace_writer.h"
 #include "platform/host/options.h"
-#include "platform/machine_binding.h"
 
 namespace qa98::app {
 
@@ -30,28 +29,12 @@ int reportBadOption(const std::string& error) {
 
 }  // namespace
 
-RunOutcome runOnMachine(pc98::Machine& machine, pc98::Host& host,
-                        std::span<const std::string> programArguments) {
-  machine.attachHost(&host);
-  MachineBinding binding(machine);
-  RunOutcome outcome;
-  try {
-    const ProgramOutcome ended = runProgram(programArguments);
-    outcome = {ended.exitCode, ended.fatalMessage};
-  } catch (const pc98::ProgramTerminated&) {
-    // A break taken before the program installed its handler ends it all the same.
-    outcome = {kExitCode, {}};
-  }
-  machine.attachHost(nullptr);
-  return outcome;
-}
-
 int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window) {
   const host::CommandLine line = host::splitCommandLine(argc, argv);
   if (!line.error.empty()) return reportBadOption(line.error);
   const host::HostOptions& options = line.options;
   if (options.help) {
-    std::fputs(host::hostHelpText(), stdout);
+    std::fputs(helpText(), stdout);
     return kHelpStatus;
   }
   if (options.version) {
@@ -109,7 +92,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   }
   if (!outcome.fatalMessage.empty()) {
     std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 missingDataNote(outcome.fatalMessage, disk).c_str());
+                 missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
   }
   return outcome.exitStatus;
 }

@@ -71,8 +71,8 @@ TEST(CommandLine, HelpListsHostOptionsAndKeys) {
   for (const char* option :
        {"--host=",   "--scale=", "--fullscreen",    "--aspect=", "--mute", "--volume=", "--speed=",
         "--turbo",   "--keys=",  "--snapshot-dir=", "--trace=",  "--wav=", "--dir=",    "--version",
-        "--help",    "80 x 25",  "Ctrl-C",          "Tab",       "F9",     "F11",       "F12",
-        "Alt+Enter", "mouse",    "Ctrl-Z",          "Ctrl-\\"}) {
+        "--help",    "80 × 25",  "Ctrl-C",          "Tab",       "F9",     "F11",       "F12",
+        "Alt+Enter", "Mouse",    "Ctrl-Z",          "Ctrl-\\"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
 }

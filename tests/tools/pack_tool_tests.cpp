@@ -40,7 +40,7 @@ TEST(PackTool, HelpAndBadArguments) {
     int status;
     const char* outputStart;
   } cases[] = {
-      {"--help", 0, "qa98pack - makes and checks"},
+      {"--help", 0, "qa98pack - make and check the data files of qa98\n\nSYNOPSIS"},
       {"check --help", 0, "usage: qa98pack check [DIR]"},
       {"image -h", 0, "usage: qa98pack image"},
       {"", 2, "qa98pack: no command given (see qa98pack --help)\n"},

@@ -57,7 +57,7 @@ void readHexFont(const std::string& path, GlyphMap& glyphs) {
 }
 
 // The one character CP932 reads in the bytes, or nothing.
-std::optional<char32_t> readCharacter(qa98::Cp932Converter& toUtf32, std::string_view bytes) {
+std::optional<char32_t> readCharacter(const qa98::Cp932Converter& toUtf32, std::string_view bytes) {
   const std::optional<std::string> output = toUtf32.convert(bytes);
   if (!output || output->size() != 4) return std::nullopt;
   char32_t codepoint = 0;
@@ -125,11 +125,7 @@ int main(int argc, char** argv) {
               << " (install Debian's unifont package)\n";
     return 1;
   }
-  qa98::Cp932Converter toUtf32(qa98::Cp932Conversion::toUtf32LittleEndian);
-  if (!toUtf32.isOpen()) {
-    std::cerr << "qa98fontgen: iconv has no CP932\n";
-    return 1;
-  }
+  const qa98::Cp932Converter toUtf32(qa98::Cp932Conversion::toUtf32LittleEndian);
 
   std::vector<std::uint8_t> halfWidth;
   std::vector<std::uint8_t> halfWidthPresent;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 #include "common/cp932.h"
 #include "common/shift_jis.h"
@@ -12,22 +11,14 @@ namespace qa98::pack {
 
 namespace {
 
-// The converters live for the whole run; a system without code page 932 cannot author sets.
-Cp932Converter& requireOpen(Cp932Converter& converter, const char* what) {
-  if (!converter.isOpen()) {
-    throw std::runtime_error(std::string("iconv cannot convert ") + what);
-  }
+const Cp932Converter& toCp932() {
+  static const Cp932Converter converter(Cp932Conversion::fromUtf8);
   return converter;
 }
 
-Cp932Converter& toCp932() {
-  static Cp932Converter converter(Cp932Conversion::fromUtf8);
-  return requireOpen(converter, "from UTF-8 to CP932");
-}
-
-Cp932Converter& toUtf8() {
-  static Cp932Converter converter(Cp932Conversion::toUtf8);
-  return requireOpen(converter, "from CP932 to UTF-8");
+const Cp932Converter& toUtf8() {
+  static const Cp932Converter converter(Cp932Conversion::toUtf8);
+  return converter;
 }
 
 Utf8Decoder& utf8Decoder() {

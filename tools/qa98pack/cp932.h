@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 <-> Shift-JIS (code page 932) through iconv, character by character where a problem has
+// UTF-8 <-> Shift-JIS (code page 932), character by character where a problem has
 // to be placed in its column.
 
 #include <optional>

@@ -47,7 +47,4 @@ struct CommandLine {
 
 CommandLine splitCommandLine(int argc, const char* const* argv);
 
-// The --help text: the host options and the keys.
-const char* hostHelpText();
-
 }  // namespace qa98::host

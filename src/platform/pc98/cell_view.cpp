@@ -17,7 +17,7 @@ constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
 class CharacterTable {
  public:
   CharacterTable() {
-    Cp932Converter converter(Cp932Conversion::toUtf8);
+    const Cp932Converter converter(Cp932Conversion::toUtf8);
     for (int code = 0; code < 256; ++code) singles_[code] = singleByteText(code, converter);
     for (int row = 1; row <= kJisRows; ++row) {
       for (int column = 1; column <= kJisColumns; ++column) {
@@ -40,7 +40,7 @@ class CharacterTable {
   }
 
  private:
-  static std::string singleByteText(int code, Cp932Converter& converter) {
+  static std::string singleByteText(int code, const Cp932Converter& converter) {
     if (code == 0x5c) return "\xc2\xa5";      // ¥
     if (code == 0x7e) return "\xe2\x80\xbe";  // ‾
     if (code >= 0x20 && code <= 0x7d) return std::string(1, static_cast<char>(code));

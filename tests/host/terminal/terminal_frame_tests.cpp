@@ -192,7 +192,6 @@ INSTANTIATE_TEST_SUITE_P(TerminalFrame, MenuMarker,
 // nothing, the full-width space, lets the graphics through as two blanks, as blanks do.
 TEST(TerminalFrame, EveryDoubleByteCharacterOfTheFontComesOutAsItself) {
   qa98::Cp932Converter toUtf8(qa98::Cp932Conversion::toUtf8);
-  ASSERT_TRUE(toUtf8.isOpen());
   struct Placed {
     std::string utf8;
     int row;

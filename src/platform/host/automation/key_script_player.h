@@ -1,7 +1,8 @@
 #pragma once
 // Plays a --keys script into the machine, one group each time the program waits for a key with
 // an empty type-ahead queue; once the script is used up, the next such wait ends the run as a
-// console break. Every host that takes --keys plays it the same way.
+// console break. Every host that takes --keys plays it the same way; the web page, where the
+// user's keys follow the script, stops asking once it is used up.
 
 #include <cstddef>
 
@@ -23,6 +24,8 @@ class KeyScriptPlayer {
 
   // How many groups have been typed.
   std::size_t typedGroups() const { return nextGroup_; }
+  // Whether a group is left to type; when none is, typeNextGroup types the break.
+  bool hasGroupsLeft() const { return nextGroup_ < script_.groups.size(); }
 
  private:
   KeyScript script_;

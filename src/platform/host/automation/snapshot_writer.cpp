@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/png_file.h"
+#include "platform/host/automation/snapshot_text.h"
 #include "platform/pc98/machine.h"
-#include "platform/pc98/text_snapshot.h"
 
 namespace qa98::host {
 
@@ -42,13 +42,6 @@ std::string snapshotName(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d", number);
   return name;
-}
-
-std::string snapshotText(const pc98::Machine& machine) {
-  std::string text = pc98::textSnapshotRows(machine.textScreen());
-  text += "cursor " + std::to_string(machine.cursorRow() + 1) + " " +
-          std::to_string(machine.cursorColumn() + 1) + "\n";
-  return text;
 }
 
 std::unique_ptr<SnapshotWriter> SnapshotWriter::open(const std::filesystem::path& directory,

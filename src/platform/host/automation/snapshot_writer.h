@@ -42,7 +42,5 @@ class SnapshotWriter {
 
 // "NNNN": the number with at least four digits.
 std::string snapshotName(int number);
-// The .txt of a snapshot: the rows, each ended by LF, then "cursor ROW COL" (1-based) and LF.
-std::string snapshotText(const pc98::Machine& machine);
 
 }  // namespace qa98::host

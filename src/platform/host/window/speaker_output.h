@@ -1,49 +1,43 @@
 #pragma once
-// The buzzer on the speakers: the square wave of the machine's buzzer edges, shaped like a
-// small piezo, queued to SDL's audio device as virtual time moves on. Within a burst of sound
-// every edge keeps its exact sample; one device buffer of silence is put in front whenever the
-// queue has run dry, so the device does not starve in the middle of a tone and the first click
-// still starts within a buffer of its edge.
+// The buzzer on the speakers through SDL's audio queue: the shared feed
+// (audio/speaker_feed.h) shapes the machine's buzzer into samples, this queues them to the
+// default audio device. A burst that starts on an empty queue gets one device buffer of silence
+// in front, so that the first click starts within a buffer of its edge.
 //
-// While the buzzer is silent and everything queued has played, the device is closed: SDL 2
-// keeps a paused device's thread waking for every buffer (about 90 times a second), so only
-// closing lets an idle qa98 sleep. The next sound opens it again; both happen on silence, so
-// neither clicks.
+// While nothing has been queued for a moment and everything queued has played, the device is
+// closed: SDL 2 keeps a paused device's thread waking for every buffer (about 90 times a
+// second), so only closing lets an idle qa98 sleep. The next sound opens it again; both happen
+// on silence, so neither clicks.
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
-#include "platform/host/audio/buzzer_recording.h"
-#include "platform/host/audio/buzzer_wave.h"
-#include "platform/host/audio/piezo_filter.h"
+#include "platform/host/audio/speaker_feed.h"
 
 namespace qa98::host {
 
-enum class Synchronisation { realTime, unsynchronised };
-
-class SpeakerOutput {
+class SpeakerOutput final : private SoundQueue {
  public:
   // Opens the default audio device. Without one, prints one warning on stderr and returns
   // null: the run goes on silent.
   static std::unique_ptr<SpeakerOutput> open(int volumePercent);
-  ~SpeakerOutput();
+  ~SpeakerOutput() override;
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
 
-  // Plays the events up to their virtual time. While virtual time runs unsynchronised from
-  // real time (turbo, fast-forward) nothing is played, only the buzzer's state is followed.
-  void play(const BuzzerEvents& events, Synchronisation synchronisation);
-  // Plays the rest of a ringing bell now: virtual time stands still while the program waits
-  // for a key, and the bell must not hang until it moves again.
-  void finishBell();
+  // See SpeakerFeed::play and SpeakerFeed::finishBell.
+  void play(const BuzzerEvents& events, Synchronisation synchronisation) {
+    feed_.play(events, synchronisation, *this);
+  }
+  void finishBell() { feed_.finishBell(*this); }
   // Drops what is queued: the sound was switched off.
   void silence();
-  // Closes the device once the buzzer has been silent and the queue empty for a moment. Call it
-  // now and then, also while the program waits for a key.
+  // Closes the device once nothing has been queued for a moment and all of it has played.
+  // Call it now and then, also while the program waits for a key.
   void closeWhenQuiet();
   // Milliseconds until closeWhenQuiet may have something to do; -1 while the device is closed.
   int millisecondsUntilQuietCheck() const;
@@ -51,16 +45,15 @@ class SpeakerOutput {
 
  private:
   using Clock = std::chrono::steady_clock;
-  SpeakerOutput(SDL_AudioDeviceID device, int sampleRate, double gain);
-  void queue(std::vector<std::int16_t>& samples);
+  SpeakerOutput(SDL_AudioDeviceID device, double gain);
+  std::size_t queuedSamples() const override;
+  // Opens the device again where it was closed.
+  void enqueue(std::span<const std::int16_t> samples) override;
   void closeDevice();
 
   SDL_AudioDeviceID device_;
-  Clock::time_point lastSound_;
-  BuzzerWave wave_;
-  PiezoFilter filter_;
-  std::vector<std::int16_t> plain_;
-  std::vector<std::int16_t> shaped_;
+  Clock::time_point lastQueued_;
+  SpeakerFeed feed_;
 };
 
 }  // namespace qa98::host

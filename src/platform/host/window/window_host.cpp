@@ -99,15 +99,15 @@ void WindowHost::waitForKey(pc98::Machine& machine) {
   serve(machine, Presentation::immediate);
   if (speakers_ && soundOn_) speakers_->finishBell();
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
-  typedSomething_ = false;
+  keys_.startWait();
   if (script_) {
     // Keys the user typed come first; the script types its next group only when there are
     // none.
     pumpEvents(machine);
-    if (!typedSomething_) script_->typeNextGroup(machine);
-    typedSomething_ = true;
+    if (!keys_.typedSomething()) script_->typeNextGroup(machine);
+    keys_.noteTyped();
   }
-  while (!typedSomething_) {
+  while (!keys_.typedSomething()) {
     SDL_Event event;
     const int timeout = millisecondsUntilTimedWork();
     const bool gotEvent =
@@ -152,13 +152,11 @@ void WindowHost::pumpEvents(pc98::Machine& machine) {
 }
 
 void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
-  WindowKey key;
+  HostKey key;
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window, or SIGINT to the process, is the console break.
-      machine.traceHostEvent("break");
-      machine.typeBreak();
-      typedSomething_ = true;
+      keys_.typeBreak(machine, "break");
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -169,7 +167,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       }
       return;
     case SDL_TEXTINPUT:
-      for (const WindowKey& typed : translateTextInput(event.text.text)) typeKey(machine, typed);
+      for (const HostKey& typed : keysForText(event.text.text)) keys_.type(typed, machine);
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID) return;
@@ -179,7 +177,7 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
       const int steps =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      for (const WindowKey& typed : translateWheel(steps)) typeKey(machine, typed);
+      for (const HostKey& typed : keysForWheel(steps)) keys_.type(typed, machine);
       return;
     }
     case SDL_KEYDOWN:
@@ -192,40 +190,20 @@ void WindowHost::handleEvent(const SDL_Event& event, pc98::Machine& machine) {
     default:
       return;
   }
+  if (keys_.apply(key, machine, pacer_)) return;
   switch (key.action) {
-    case WindowKeyAction::none:
-      break;
-    case WindowKeyAction::typeKey:
-      typeKey(machine, key);
-      break;
-    case WindowKeyAction::consoleBreak:
-      machine.traceHostEvent("key ctrl-c");
-      machine.typeBreak();
-      typedSomething_ = true;
-      break;
-    case WindowKeyAction::fastForwardStart:
-      fastForward_ = true;
-      break;
-    case WindowKeyAction::fastForwardEnd:
-      fastForward_ = false;
-      pacer_.restartAt(machine.virtualNanoseconds());
-      break;
-    case WindowKeyAction::toggleSound:
+    case KeyAction::toggleSound:
       toggleSound();
       break;
-    case WindowKeyAction::saveScreenshot:
+    case KeyAction::saveScreenshot:
       saveScreenshot(machine);
       break;
-    case WindowKeyAction::toggleFullscreen:
+    case KeyAction::toggleFullscreen:
       window_->toggleFullscreen();
       break;
+    default:
+      break;  // none, or what KeyInput has done
   }
-}
-
-void WindowHost::typeKey(pc98::Machine& machine, const WindowKey& key) {
-  machine.traceHostEvent("key " + traceToken(key));
-  machine.typeKey(key.code, key.scanCode);
-  typedSomething_ = true;
 }
 
 void WindowHost::toggleSound() {

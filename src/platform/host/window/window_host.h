@@ -11,16 +11,13 @@
 
 #include "platform/host/automation/key_script_player.h"
 #include "platform/host/host_context.h"
+#include "platform/host/key_input.h"
 #include "platform/host/real_time_pacer.h"
 #include "platform/host/window/picture_window.h"
 #include "platform/host/window/speaker_output.h"
 #include "platform/pc98/host.h"
 
 union SDL_Event;
-
-namespace qa98::host {
-struct WindowKey;
-}
 
 namespace qa98::host {
 
@@ -43,7 +40,7 @@ class WindowHost final : public pc98::Host {
  private:
   using Clock = std::chrono::steady_clock;
 
-  bool isSynchronised() const { return !turbo_ && !fastForward_; }
+  bool isSynchronised() const { return !turbo_ && !keys_.isFastForwarding(); }
   // Everything but the sleeping: events, sound, picture, title.
   void serve(pc98::Machine& machine, Presentation presentation);
   void pumpEvents(pc98::Machine& machine);
@@ -55,7 +52,6 @@ class WindowHost final : public pc98::Host {
   void doTimedWork();
   int millisecondsUntilTimedWork() const;
   void saveScreenshot(pc98::Machine& machine);
-  void typeKey(pc98::Machine& machine, const WindowKey& key);
   void toggleSound();
 
   std::unique_ptr<PictureWindow> window_;
@@ -66,8 +62,7 @@ class WindowHost final : public pc98::Host {
   BuzzerRecording* recording_;
   SnapshotWriter* snapshots_;
   bool turbo_;
-  bool fastForward_ = false;
-  bool typedSomething_ = false;
+  KeyInput keys_;
   RealTimePacer pacer_;
   Clock::time_point nextServing_;
   Clock::time_point nextEventPump_;
