@@ -59,6 +59,16 @@ fuzz: deps
 	scripts/fuzz.sh
 
 # Everything, for the tests and the lint.
+# The cost figures and their goals (docs/performance.md): the benchmarks of the optimised
+# build and the process-level figures of the reader make run builds, each several times
+# (BENCH_ARGS="--runs=N --seconds=S"), under Xvfb and tmux.
+bench: deps
+	cmake --preset run
+	cmake --build --preset run
+	cmake --preset release
+	cmake --build --preset release --target qa98_bench
+	nice python3 scripts/bench.py $(BENCH_ARGS)
+
 deps:
 	@scripts/install-deps.sh test
 

@@ -1,11 +1,17 @@
-// Hot paths of the emulated machine: composing a frame, console output, the typing click.
+// Hot paths of the emulated machine: composing the picture (whole, and the one text row that a
+// typed character changes), console output, and one typed character's click as the program
+// makes it, with its real busy loops and a host served at every step.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/host/headless/headless_host.h"
+#include "platform/machine_binding.h"
 #include "platform/pc98/machine.h"
+#include "platform/services.h"
+#include "present/stage.h"
 
 namespace {
 
@@ -38,7 +44,24 @@ void composeFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(composeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(composeFrame)->Unit(benchmark::kMicrosecond);
+
+// What a window composes for a typed character: one text row, in 32-bit pixels. (Its upload
+// and present are in window_bench.cpp.)
+void composeChangedRow(benchmark::State& state) {
+  Machine machine;
+  prepareScreen(machine);
+  std::vector<std::uint32_t> pixels(qa98::pc98::kScreenPixels);
+  const std::span<std::uint32_t, qa98::pc98::kScreenPixels> target(pixels);
+  qa98::pc98::TextRowSet row;
+  row.set(13);
+  for (auto _ : state) {
+    machine.composePixelRows(target, qa98::pc98::PixelFormat{}, row);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(composeChangedRow)->Unit(benchmark::kMicrosecond);
 
 void consoleOutput(benchmark::State& state) {
   Machine machine;
@@ -49,21 +72,26 @@ void consoleOutput(benchmark::State& state) {
 }
 BENCHMARK(consoleOutput);
 
-// One typed byte's click: 64 port writes and 64 busy loops, as the typewriter makes them.
+// One typed byte's click as the typewriter makes it: 64 port writes and 64 busy loops of 96 and
+// 98 counts, which really spin, through the services to a bound machine whose host (headless,
+// turbo) is told of every step and takes the buzzer's edges.
 void typingClick(benchmark::State& state) {
   Machine machine;
-  std::vector<qa98::pc98::BuzzerEdge> edges;
+  qa98::host::HeadlessHost host({}, qa98::host::Pacing::turbo, nullptr);
+  machine.attachHost(&host);
+  qa98::MachineBinding binding(machine);
   for (auto _ : state) {
     for (int half = 0; half < 32; ++half) {
-      machine.writePort(0x37, 6);
-      machine.advanceClock(96);
+      qa98::writePort(0x37, 6);
+      qa98::spinWait(96);
     }
     for (int half = 0; half < 32; ++half) {
-      machine.writePort(0x37, 7);
-      machine.advanceClock(98);
+      qa98::writePort(0x37, 7);
+      qa98::spinWait(98);
     }
-    machine.takeBuzzerEdges(edges);
   }
+  machine.attachHost(nullptr);
+  state.counters["busy_loop_counts"] = 32 * 96 + 32 * 98;
 }
 BENCHMARK(typingClick);
 

@@ -1,7 +1,8 @@
-// The cost of one terminal frame while the stage is on screen: the picture composed, every cell
-// averaged and the rows compared with the previous frame. The terminal host draws at most about
-// 60 frames a second while the screen changes, so a frame must take well under 16 ms; the bytes
-// written per frame show what the terminal has to take in.
+// The cost of one terminal frame while the stage is on screen. A typed character's frame
+// (renderChangedFrame) composes, averages and draws only the row whose generation moved; the
+// first frame (renderFullFrame) does all 25 rows. The terminal host draws at most about 60
+// frames a second while the screen changes; the bytes written per frame show what the terminal
+// has to take in.
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,7 @@ void renderChangedFrame(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(renderChangedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderChangedFrame)->Unit(benchmark::kMicrosecond);
 
 void renderFullFrame(benchmark::State& state) {
   qa98::pc98::Machine machine;
@@ -60,6 +61,6 @@ void renderFullFrame(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(renderFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderFullFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

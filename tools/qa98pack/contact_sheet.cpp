@@ -128,7 +128,9 @@ std::string drawContactSheet(const std::vector<SheetEntry>& entries, const std::
     page.fill(x + 4, y + 4, kThumbWidth, kThumbHeight, kShadow);
     page.fill(x - 1, y - 1, kThumbWidth + 2, kThumbHeight + 2, kFrame);
     page.picture(x, y, entries[static_cast<std::size_t>(index)].thumbnail);
-    const std::string number = (index < 9 ? "0" : "") + std::to_string(index + 1);
+    // Appended rather than `"0" + digits`: GCC's -Wrestrict misreads that in optimised builds.
+    std::string number(index < 9 ? "0" : "");
+    number += std::to_string(index + 1);
     const int labelY = y + kThumbHeight + kLabelGap;
     const int numberWidth = page.text(x, labelY, number, kNumber);
     page.text(x + numberWidth + 8, labelY, entries[static_cast<std::size_t>(index)].label, kLabel);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/shift_jis.h"
@@ -71,9 +72,12 @@ Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
     }
     const auto converted = toCp932().convert(bytes);
     if (!converted) {
-      text.problems.push_back({column, "'" + std::string(bytes) + "' (" +
-                                           codePointName(character.codePoint) +
-                                           ") has no Shift-JIS (CP932) code"});
+      // Appended piece by piece: GCC's -Wrestrict misreads `"'" + std::string(...)` in
+      // optimised builds.
+      std::string problem(1, '\'');
+      problem += bytes;
+      problem += "' (" + codePointName(character.codePoint) + ") has no Shift-JIS (CP932) code";
+      text.problems.push_back({column, std::move(problem)});
       continue;
     }
     text.bytes += *converted;

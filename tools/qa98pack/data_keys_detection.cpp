@@ -74,7 +74,8 @@ KeyFinding findKey(std::uint8_t ours, ReadingOf readingOf, Plausible plausible) 
 }  // namespace
 
 std::optional<KeyOption> parseKeyOption(const std::string& text, std::string& problem) {
-  if (text == "auto") return KeyOption{};
+  // In place: GCC's -Wmaybe-uninitialized misreads an empty optional moved into an optional.
+  if (text == "auto") return std::optional<KeyOption>(std::in_place);
   const bool hex = text.starts_with("0x") || text.starts_with("0X");
   const char* first = text.data() + (hex ? 2 : 0);
   const char* last = text.data() + text.size();

@@ -99,7 +99,7 @@ std::uint8_t Machine::readPort(std::uint16_t port) {
 
 void Machine::writePort(std::uint16_t port, std::uint8_t value) {
   beginService();
-  traceFormatted("writePort 0x%02x 0x%02x", port, value);
+  if (isTracing()) traceFormatted("writePort 0x%02x 0x%02x", port, value);
   spendNanoseconds(kPortWriteNanoseconds);
   if (port == kSystemPortControl && (value == kBuzzerOn || value == kBuzzerOff)) {
     const BuzzerState state = value == kBuzzerOn ? BuzzerState::sounding : BuzzerState::silent;
@@ -114,8 +114,14 @@ void Machine::writePort(std::uint16_t port, std::uint8_t value) {
 
 void Machine::advanceClock(std::uint32_t counts) {
   beginService();
-  traceFormatted("wait %u", static_cast<unsigned>(counts));
+  if (isTracing()) traceFormatted("wait %u", static_cast<unsigned>(counts));
   counts_ += counts;
+  if (wholeCountNanoseconds_ != 0 && fractionalNanoseconds_ == 0.0) {
+    // What the arithmetic below gives for a whole count length and no carried fraction.
+    spendNanoseconds(counts * wholeCountNanoseconds_);
+    timeAdvanced();
+    return;
+  }
   const double exact = counts * countNanoseconds_ + fractionalNanoseconds_;
   const double whole = std::floor(exact);
   fractionalNanoseconds_ = exact - whole;
@@ -126,6 +132,8 @@ void Machine::advanceClock(std::uint32_t counts) {
 void Machine::setCountNanoseconds(double nanoseconds) {
   if (std::isnan(nanoseconds)) return;
   countNanoseconds_ = std::clamp(nanoseconds, 0.0, kMaxCountNanoseconds);
+  const double whole = std::floor(countNanoseconds_);
+  wholeCountNanoseconds_ = whole == countNanoseconds_ ? static_cast<std::uint64_t>(whole) : 0;
 }
 
 void Machine::spendNanoseconds(std::uint64_t nanoseconds) {

@@ -161,8 +161,13 @@ class Machine {
   void traceHostEvent(std::string_view text);
 
  private:
-  // Run at the start of every service: notices plane writes made since the last one.
-  void beginService();
+  // Run at the start of every service: takes the handed-out planes back, and with a trace
+  // writes out a pending run of reads. Inline, as the busy loops' services call it a million
+  // times a run with nothing to do.
+  void beginService() {
+    if (traceSink_ != nullptr || planesPage_ >= 0) beginServiceWithWork();
+  }
+  void beginServiceWithWork();
   void screenChanged();
   void timeAdvanced();
   void spendNanoseconds(std::uint64_t nanoseconds);
@@ -203,6 +208,9 @@ class Machine {
   std::uint64_t counts_ = 0;
   std::uint64_t nanoseconds_ = 0;
   double countNanoseconds_ = kDefaultCountNanoseconds;
+  // The count's length when it is a whole number of nanoseconds (the default), else 0: busy
+  // loops then cost integer arithmetic alone, with the very same result.
+  std::uint64_t wholeCountNanoseconds_ = static_cast<std::uint64_t>(kDefaultCountNanoseconds);
   double fractionalNanoseconds_ = 0.0;
 
   BuzzerState buzzer_ = BuzzerState::silent;

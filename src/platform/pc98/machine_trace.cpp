@@ -39,7 +39,7 @@ void Machine::traceHostEvent(std::string_view text) {
   trace(text);
 }
 
-void Machine::beginService() {
+void Machine::beginServiceWithWork() {
   if (traceSink_ != nullptr) flushReadRun();
   if (planesPage_ >= 0) takeBackPlanes();
 }
