@@ -8,12 +8,15 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bench_sets.h"
 #include "flow/program.h"
+#include "formats/image_format.h"
+#include "formats/text_format.h"
 #include "platform/host/automation/snapshot_writer.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/machine_binding.h"
@@ -23,6 +26,56 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// ---- The set: as long as a set can be (150 lines), of full-width text as the samples are.
+// The title, eight question groups of four rows, the separator, and eight answers of 13 or 14
+// lines with an empty line between two.
+
+constexpr int kGroups = 8;
+constexpr int kQuestionRows = 4;
+constexpr int kAnswerLines = 109;  // 150 - 1 - 8 × 4 - 1 - 7 empty lines
+
+// `characters` full-width characters of hiragana, cycling from `first`: 2 bytes each.
+std::string fullWidthText(int characters, int first) {
+  std::string text;
+  for (int index = 0; index < characters; ++index) {
+    text += '\x82';
+    text += static_cast<char>(0x9f + (first + index) % 80);
+  }
+  return text;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> fullSetLines() {
+  std::vector<std::string> lines = {fullWidthText(12, 0) + "  " + fullWidthText(12, 20)};
+  for (int group = 0; group < kGroups; ++group) {
+    for (int row = 0; row < kQuestionRows; ++row) lines.push_back(fullWidthText(30, group + row));
+  }
+  lines.emplace_back("/");
+  int answered = 0;
+  for (int answer = 0; answer < kGroups; ++answer) {
+    if (answer > 0) lines.emplace_back();
+    const int count = kAnswerLines / kGroups + (answer < kAnswerLines % kGroups ? 1 : 0);
+    for (int line = 0; line < count; ++line) lines.push_back(fullWidthText(30, answered++));
+  }
+  return lines;
+}
+
+// A fresh directory with `sets` copies of the set and an image data file.
+std::filesystem::path makeDataDirectory(int sets) {
+  std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                    ("qa98-bench-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(directory);
+  const std::string set = qa98::encodeTextFile(fullSetLines());
+  for (int number = 1; number <= sets; ++number) {
+    writeFile(directory / ("qatxt." + std::to_string(number)), set);
+  }
+  writeFile(directory / "qaimg.dat", qa98::encodeImageFile({"Title", "Q", "A"}, {}));
+  return directory;
+}
 
 double threadCpuSeconds() {
   timespec now{};
@@ -72,7 +125,7 @@ std::vector<std::uint32_t> busyLoopsOfARun() {
 }
 
 void runPresentation(benchmark::State& state, bool withSnapshots) {
-  const fs::path directory = qa98::bench::makeDataDirectory(1);
+  const fs::path directory = makeDataDirectory(1);
   const fs::path previous = fs::current_path();
   fs::current_path(directory);
   const std::string arguments[] = {"QA.EXE"};
