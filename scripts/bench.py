@@ -155,7 +155,9 @@ class Bench:
         return shares, rss
 
     def terminal_typing(self):
-        server = ["tmux", "-L", f"qa98-bench-{os.getpid()}", "-f", "/dev/null"]
+        # A server of its own each run: one being killed may still hold the last one's socket.
+        self.tmux_runs = getattr(self, "tmux_runs", 0) + 1
+        server = ["tmux", "-L", f"qa98-bench-{os.getpid()}-{self.tmux_runs}", "-f", "/dev/null"]
         command = f"exec {self.args.qa98} --host=terminal --dir={self.root / 'typing'} --keys=ret"
         subprocess.run([*server, "new-session", "-d", "-x", "80", "-y", "25", command],
                        check=True, env=dict(os.environ, TERM="xterm-256color"))
@@ -277,7 +279,7 @@ def main():
     rows = [
         ("pacing, real / virtual time over a set", "1.000 ± 0.005",
          f"headless {spread(figures['pacing headless'], digits=4)}; "
-         f"window {spread(figures['pacing window'], digits=4)}", "",
+         f"window {spread(figures['pacing window'], digits=4)}", "", "",
          all(abs(value - 1) <= 0.005 for value in pacing)),
         ("window CPU, menu idle", "< 0.1 %", spread(first("window idle"), " %"),
          f"X server {spread(second('window idle'), ' %')}", "5.7 % at its prompt",

@@ -41,9 +41,16 @@ void consoleWriteBytes(ConsoleHandle handle, std::string_view bytes) {
 }
 
 void consoleWrite(ConsoleHandle handle, const char* format, ...) {
-  char buffer[1024];
   va_list arguments;
   va_start(arguments, format);
+  if (format[0] == '%' && format[1] == 'c' && format[2] == '\0') {
+    // The typewriter's byte at a time, thousands a presentation: what vsnprintf would give.
+    const auto byte = static_cast<char>(va_arg(arguments, int));
+    va_end(arguments);
+    consoleWriteBytes(handle, std::string_view(&byte, 1));
+    return;
+  }
+  char buffer[1024];
   int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
   if (length < 0) return;

@@ -6,9 +6,13 @@ namespace {
 
 constexpr int kSignalSlots = 65;  // signal numbers 1 to 64 on Linux
 volatile std::sig_atomic_t gRaised[kSignalSlots] = {};
+// Moves on with every signal noted: a flag whose last look saw the same number has nothing to
+// take, which spares the hosts a look at each of their signals on every step of the machine.
+volatile std::sig_atomic_t gNoted = 0;
 
 extern "C" void noteSignal(int signal) {
   if (signal > 0 && signal < kSignalSlots) gRaised[signal] = 1;
+  gNoted = (gNoted + 1) & 0x3fffffff;  // never past what the type holds
 }
 
 }  // namespace
@@ -32,6 +36,10 @@ SignalFlag::~SignalFlag() {
 }
 
 bool SignalFlag::take() {
+  const std::sig_atomic_t noted = gNoted;
+  if (noted == lastNoted_) return false;
+  // Read before the look: a signal that comes in during it is looked for again next time.
+  lastNoted_ = noted;
   bool raised = false;
   for (int index = 0; index < count_; ++index) {
     if (gRaised[signals_[index]] != 0) {

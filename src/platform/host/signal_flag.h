@@ -27,6 +27,7 @@ class SignalFlag {
   int signals_[kMaxSignals] = {};
   struct sigaction previous_[kMaxSignals] = {};
   int count_ = 0;
+  std::sig_atomic_t lastNoted_ = 0;
 };
 
 // The signals that stand for Ctrl-C.

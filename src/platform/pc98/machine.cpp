@@ -163,11 +163,6 @@ void Machine::takeBells(std::vector<BellEvent>& bells) {
   bells.swap(bells_);
 }
 
-void Machine::dropBuzzerEvents() {
-  buzzerEdges_.clear();
-  bells_.clear();
-}
-
 // ---- Files --------------------------------------------------------------------------------
 
 int Machine::findFirstFile(const char* pattern, int attributes, FindRecord& record) {

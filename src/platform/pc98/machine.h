@@ -120,7 +120,10 @@ class Machine {
   void takeBuzzerEdges(std::vector<BuzzerEdge>& edges);
   void takeBells(std::vector<BellEvent>& bells);
   // Forgets them, for a host with nothing to play them on.
-  void dropBuzzerEvents();
+  void dropBuzzerEvents() {
+    buzzerEdges_.clear();
+    bells_.clear();
+  }
 
   // The shown graphics page with the text screen in front; the cursor is not drawn.
   void composeRgb(std::span<std::uint8_t, kComposedRgbBytes> picture) const;
