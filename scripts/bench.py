@@ -104,6 +104,40 @@ def stop(process):
             process.wait()
 
 
+class XScreen:
+    """One pixel of the X server's root window at a time, through libX11."""
+
+    def __init__(self, display):
+        import ctypes
+        self.ctypes = ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetPixel.restype = ctypes.c_ulong
+        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display}")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def pixel(self, x, y):
+        z_pixmap = 2
+        image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, 0xFFFFFFFF, z_pixmap)
+        value = self.x11.XGetPixel(image, 0, 0)
+        self.x11.XDestroyImage(image)
+        return value
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
 class Xvfb:
     def __init__(self):
         for number in range(90, 200):
@@ -170,13 +204,25 @@ class Bench:
             subprocess.run([*server, "kill-server"], stderr=subprocess.DEVNULL)
 
     def first_menu_frame(self):
-        shots = Path(tempfile.mkdtemp(dir=self.root))
-        start = time.time()
-        reader = self.spawn([f"--dir={self.root / 'menu150'}", f"--snapshot-dir={shots}",
-                             "--keys=esc"])
-        reader.wait(60)
-        # The snapshot's text is written once the frame is on the screen, before its PNG.
-        return (os.stat(shots / "0001.txt").st_mtime - start) * 1000
+        """From the start of the process to the first frame of the menu in the window: the
+        moment the title bar's first pixel shows on the screen, looked at by the X server's
+        own picture every half millisecond."""
+        screen = XScreen(self.xvfb.display)
+        try:
+            reader = self.spawn([f"--dir={self.root / 'menu150'}", "--keys=esc"])
+            start = time.monotonic()
+            shown = None
+            while shown is None and time.monotonic() - start < 10:
+                # The window is centred on the 1920 × 1080 screen at scale 2: the title bar's
+                # white starts at text column 3 of row 1.
+                if screen.pixel(960 - 640 + 3 * 16 + 4, 540 - 400 + 4) != 0:
+                    shown = time.monotonic() - start
+                else:
+                    time.sleep(0.0005)
+            reader.wait(60)
+            return shown * 1000 if shown is not None else float("nan")
+        finally:
+            screen.close()
 
     def headless_start(self):
         start = time.monotonic()

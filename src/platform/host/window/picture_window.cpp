@@ -94,8 +94,9 @@ std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, s
   SDL_StartTextInput();
   auto result = std::unique_ptr<PictureWindow>(
       new PictureWindow(window, renderer, texture, format, options.aspect));
+  // Nothing is drawn yet: the machine's first picture follows at once, and a black frame
+  // before it would only hold the first real one back by a frame.
   if (options.fullscreen) result->toggleFullscreen();
-  result->redraw();
   return result;
 }
 
