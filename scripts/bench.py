@@ -243,7 +243,9 @@ class Bench:
             seconds, _, event = line.partition(" ")
             if event.startswith("snapshot "):
                 times[event.split()[1]] = float(seconds)
-        real = os.stat(shots / "0002.txt").st_mtime - os.stat(shots / "0001.txt").st_mtime
+        # From the end of the first snapshot (the keys are typed just after its PNG) to the
+        # second, written as the set has been typed out.
+        real = os.stat(shots / "0002.txt").st_mtime - os.stat(shots / "0001.png").st_mtime
         return real / (times["0002"] - times["0001"])
 
 
@@ -275,7 +277,8 @@ def main():
     parser.add_argument("--qa98", default="build/run/qa98")
     parser.add_argument("--qa98pack", default="build/run/qa98pack")
     parser.add_argument("--image", default="build/run/samples/qaimg.dat")
-    parser.add_argument("--bench", default="build/release/bench/qa98_bench")
+    parser.add_argument("--bench", default="build/release/bench/qa98_bench",
+                        help="the benchmark binary; empty: the process-level figures alone")
     arguments = parser.parse_args()
     arguments.qa98 = str(Path(arguments.qa98).resolve())
 
@@ -294,8 +297,10 @@ def main():
             print(f"measuring {name} ({arguments.runs} runs)", file=sys.stderr)
             figures[name] = [action() for _ in range(arguments.runs)]
 
-        print(f"running the benchmarks ({arguments.runs} repetitions)", file=sys.stderr)
-        micro = benchmarks(arguments, xvfb.display)
+        micro = {}
+        if arguments.bench:
+            print(f"running the benchmarks ({arguments.runs} repetitions)", file=sys.stderr)
+            micro = benchmarks(arguments, xvfb.display)
         measure("pacing headless", lambda: bench.pacing("headless"))
         measure("pacing window", lambda: bench.pacing("window"))
         measure("window idle", bench.window_idle)

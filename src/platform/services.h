@@ -45,7 +45,8 @@ void clearScreen(int what);
 
 inline constexpr int kPlaneBytes = 32000;
 // The four planes of the drawing page, for writes that bypass the drawing calls (the
-// pattern blit). Valid until the next setDrawPage or setVideoMode.
+// pattern blit). The page counts as changed, whole, at the next service call; write through
+// them before it, and ask again for later writes.
 struct PlaneMemory {
   std::uint8_t* plane[4];
 };
