@@ -6,7 +6,8 @@
 #         benchmark uses (make web, make serve-web, make bench-web)
 #   test  everything: web's, and the compilers, tools and libraries of every test, the
 #         sanitizers, the fuzzers and their coverage, the X server of the window tests, the
-#         lint (make test, make lint, make fuzz; the default)
+#         lint, and tmux for the terminal's figures (make test, make lint, make fuzz,
+#         make bench; the default)
 # Needs root (or sudo) only when something has to be installed.
 set -euo pipefail
 
@@ -27,7 +28,7 @@ run_packages=(
 web_packages=(emscripten chromium)
 test_packages=(
   clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils openbox python3
+  xvfb xdotool imagemagick x11-utils openbox python3 tmux
   man-db lintian desktop-file-utils appstream
 )
 
