@@ -31,7 +31,7 @@ inline constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreen
 // Text rows are 16 pixel lines of the picture each.
 inline constexpr int kTextRowPixelLines = kScreenHeight / kTextRows;
 using TextRowSet = std::bitset<kTextRows>;
-inline const TextRowSet kAllTextRows = TextRowSet().set();
+inline constexpr TextRowSet kAllTextRows{(1ULL << kTextRows) - 1};
 
 // Where the 8-bit channels go in a 32-bit pixel, and the bits that make it opaque.
 struct PixelFormat {
