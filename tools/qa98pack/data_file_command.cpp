@@ -1,0 +1,42 @@
+#include "qa98pack/data_file_command.h"
+
+#include "qa98pack/commands.h"
+
+namespace qa98::pack {
+
+int runDataFileCommand(const Arguments& arguments, const std::string& command,
+                       UnreadableInput unreadable, const PlanOutputs& planOutputs) {
+  std::string problem;
+  const auto parsed = parseArguments(arguments, {"-o", "--output", "--text-key", "--pattern-key"},
+                                     {"--force"}, problem);
+  if (!parsed) return reportBadArguments(command, problem);
+  if (parsed->positional.empty()) {
+    return reportBadArguments(command, "give the files to " + command);
+  }
+  const auto directory = outputOption(*parsed, "DIR", problem);
+  if (!directory) return reportBadArguments(command, problem);
+  const auto keys = keyOptions(*parsed, problem);
+  if (!keys) return reportBadArguments(command, problem);
+
+  Diagnostics diagnostics;
+  const auto inputs = readDataFiles(parsed->positional, *keys, diagnostics);
+  const bool allRead = inputs && inputs->size() == parsed->positional.size();
+  if (!inputs || (!allRead && unreadable == UnreadableInput::stopsAll)) {
+    printDiagnostics(diagnostics);
+    return kProblemsFound;
+  }
+  OutputPlan plan(*directory);
+  bool allPlanned = allRead;
+  for (const DataFileInput& input : *inputs) {
+    allPlanned = planOutputs(input, plan, diagnostics) && allPlanned;
+  }
+  const Overwrite overwrite =
+      parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse;
+  Diagnostics refusals = plan.refusals(pathsOf(parsed->positional), overwrite);
+  if (refusals.empty()) refusals = plan.write();
+  diagnostics.insert(diagnostics.end(), refusals.begin(), refusals.end());
+  printDiagnostics(diagnostics);
+  return allPlanned && refusals.empty() ? kDone : kProblemsFound;
+}
+
+}  // namespace qa98::pack
