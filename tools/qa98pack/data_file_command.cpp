@@ -1,6 +1,6 @@
 #include "qa98pack/data_file_command.h"
 
-#include "qa98pack/commands.h"
+#include "qa98pack/argument_parser.h"
 
 namespace qa98::pack {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "qa98pack/argument_parser.h"
+#include "qa98pack/commands.h"
 #include "qa98pack/data_file_inputs.h"
 #include "qa98pack/output_plan.h"
 
