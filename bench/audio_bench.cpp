@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/audio/buzzer_recording.h"
-#include "platform/host/audio/piezo_filter.h"
+#include "hosts/audio/buzzer_recording.h"
+#include "hosts/audio/piezo_filter.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "flow/program.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "platform/host/automation/snapshot_writer.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/machine_binding.h"
-#include "platform/pc98/machine.h"
-#include "platform/pc98/trace_sink.h"
+#include "hosts/automation/snapshot_writer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
+#include "machine/trace_sink.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless/headless_host.h"
-#include "platform/machine_binding.h"
-#include "platform/pc98/machine.h"
-#include "platform/services.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
+#include "machine/services.h"
 #include "present/stage.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "content/line_table.h"
 #include "flow/wait_factor.h"
-#include "platform/machine_binding.h"
-#include "platform/pc98/machine.h"
-#include "platform/services.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
+#include "machine/services.h"
 #include "present/stage.h"
 #include "present/typewriter.h"
 

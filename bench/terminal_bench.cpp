@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/host/terminal/terminal_frame.h"
-#include "platform/pc98/machine.h"
+#include "hosts/terminal/terminal_frame.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/window/picture_window.h"
-#include "platform/pc98/machine.h"
+#include "hosts/window/picture_window.h"
+#include "machine/machine.h"
 
 namespace {
 

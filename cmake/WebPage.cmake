@@ -7,7 +7,7 @@ if(NOT QA98_NATIVE_SAMPLES_DIR OR NOT EXISTS "${QA98_NATIVE_SAMPLES_DIR}/qaimg.d
                       "(QA98_NATIVE_SAMPLES_DIR); `make web` builds them first.")
 endif()
 
-target_sources(qa98_web_host PRIVATE platform/host/web/browser_page.cpp)
+target_sources(qa98_web_host PRIVATE hosts/web/browser_page.cpp)
 
 add_executable(qa98_page
   app/fatal_message.cpp
@@ -17,9 +17,9 @@ target_link_libraries(qa98_page PRIVATE qa98_program qa98_web_host)
 
 file(GLOB QA98_PAGE_SAMPLES CONFIGURE_DEPENDS "${QA98_NATIVE_SAMPLES_DIR}/*")
 set(QA98_PAGE_FILES
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web/index.html
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web/page.css
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web/page.js)
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page.css
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page.js)
 
 set_target_properties(qa98_page PROPERTIES
   OUTPUT_NAME qa98

@@ -27,8 +27,8 @@
 #include "formats/data_directory.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "platform/pc98/file_search.h"
-#include "platform/pc98/machine.h"
+#include "machine/file_search.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/pc98/machine.h"
-#include "platform/pc98/text_snapshot.h"
+#include "machine/machine.h"
+#include "machine/text_snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qa98::pc98::Machine machine;

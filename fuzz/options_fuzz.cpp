@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/options.h"
+#include "hosts/options.h"
 
 namespace {
 

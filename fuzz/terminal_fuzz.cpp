@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/terminal/terminal_frame.h"
-#include "platform/host/terminal/terminal_input.h"
-#include "platform/pc98/machine.h"
+#include "hosts/terminal/terminal_frame.h"
+#include "hosts/terminal/terminal_input.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -18,15 +18,15 @@ report=${FUZZ_REPORT:-build/fuzz-report}
 
 # The files each target aims at: its line coverage is counted over these.
 declare -A aims=(
-  [catalogue_fuzz]="src/content/catalogue.cpp src/platform/pc98/file_search.cpp src/platform/pc98/file_table.cpp src/common/dos_name.cpp"
-  [console_fuzz]="src/platform/pc98/console.cpp src/platform/pc98/text_screen.cpp"
+  [catalogue_fuzz]="src/content/catalogue.cpp src/machine/file_search.cpp src/machine/file_table.cpp src/common/dos_name.cpp"
+  [console_fuzz]="src/machine/console.cpp src/machine/text_screen.cpp"
   [document_fuzz]="src/content/text_file.cpp src/formats/text_format.cpp src/flow/document.cpp src/flow/walk.cpp src/present/paging_keys.cpp src/present/typewriter.cpp"
   [image_fuzz]="src/formats/image_format.cpp tools/qa98pack/data_check.cpp"
-  [keys_fuzz]="src/platform/host/automation/key_script.cpp"
-  [options_fuzz]="src/platform/host/options.cpp src/platform/host/automation/key_script.cpp"
+  [keys_fuzz]="src/hosts/automation/key_script.cpp"
+  [options_fuzz]="src/hosts/options.cpp src/hosts/automation/key_script.cpp"
   [pack_source_fuzz]="tools/qa98pack/set_source.cpp tools/qa98pack/set_source_writer.cpp tools/qa98pack/portrait_files.cpp"
   [portrait_png_fuzz]="tools/qa98pack/portrait_files.cpp"
-  [terminal_fuzz]="src/platform/host/terminal/terminal_frame.cpp src/platform/host/terminal/terminal_input.cpp src/platform/host/terminal/cell_colours.cpp"
+  [terminal_fuzz]="src/hosts/terminal/terminal_frame.cpp src/hosts/terminal/terminal_input.cpp src/hosts/terminal/cell_colours.cpp"
   [text_fuzz]="src/formats/text_format.cpp tools/qa98pack/data_check.cpp"
 )
 

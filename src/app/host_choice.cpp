@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/terminal/terminal_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 namespace qa98::app {
 

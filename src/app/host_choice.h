@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/host_context.h"
+#include "hosts/host_context.h"
 
 namespace qa98::app {
 

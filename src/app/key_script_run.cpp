@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "app/run.h"
-#include "platform/host/automation/key_script.h"
-#include "platform/host/automation/key_script_player.h"
-#include "platform/pc98/machine.h"
-#include "platform/pc98/text_snapshot.h"
+#include "hosts/automation/key_script.h"
+#include "hosts/automation/key_script_player.h"
+#include "machine/machine.h"
+#include "machine/text_snapshot.h"
 
 namespace qa98::app {
 

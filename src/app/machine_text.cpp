@@ -1,7 +1,7 @@
 #include "app/run.h"
-#include "platform/pc98/cell_view.h"
-#include "platform/pc98/console.h"
-#include "platform/pc98/text_screen.h"
+#include "machine/cell_view.h"
+#include "machine/console.h"
+#include "machine/text_screen.h"
 
 namespace qa98::app {
 

@@ -1,7 +1,7 @@
 #include "app/run.h"
 
 #ifdef QA98_HAVE_WINDOW
-#include "platform/host/window/window_factory.h"
+#include "hosts/window/window_factory.h"
 #endif
 
 int main(int argc, char** argv) {

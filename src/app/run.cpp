@@ -10,10 +10,10 @@
 #include "app/host_choice.h"
 #include "app/installed_samples.h"
 #include "app/missing_data.h"
-#include "platform/host/audio/buzzer_recording.h"
-#include "platform/host/automation/snapshot_writer.h"
-#include "platform/host/automation/trace_writer.h"
-#include "platform/host/options.h"
+#include "hosts/audio/buzzer_recording.h"
+#include "hosts/automation/snapshot_writer.h"
+#include "hosts/automation/trace_writer.h"
+#include "hosts/options.h"
 
 namespace qa98::app {
 

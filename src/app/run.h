@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host_context.h"
-#include "platform/pc98/host.h"
-#include "platform/pc98/machine.h"
+#include "hosts/host_context.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 
 namespace qa98::app {
 

@@ -1,7 +1,7 @@
 #include "app/run.h"
 #include "flow/program.h"
 #include "flow/program_exit.h"
-#include "platform/machine_binding.h"
+#include "machine/machine_binding.h"
 
 // Apart from runFromCommandLine, so that a build without the command line's hosts and
 // writers (the web page) links the run of the program alone.

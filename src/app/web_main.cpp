@@ -9,9 +9,9 @@
 
 #include "app/fatal_message.h"
 #include "app/run.h"
-#include "platform/host/web/browser_page.h"
-#include "platform/host/web/web_host.h"
-#include "platform/pc98/machine.h"
+#include "hosts/web/browser_page.h"
+#include "hosts/web/web_host.h"
+#include "machine/machine.h"
 
 namespace {
 

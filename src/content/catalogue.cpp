@@ -6,7 +6,7 @@
 #include "content/image_data.h"
 #include "content/text_file.h"
 #include "flow/program_exit.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/menu_place.h"
 
 namespace qa98 {

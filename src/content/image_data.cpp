@@ -4,7 +4,7 @@
 #include "flow/program_exit.h"
 #include "formats/data_directory.h"
 #include "formats/image_format.h"
-#include "platform/services.h"
+#include "machine/services.h"
 
 namespace qa98 {
 

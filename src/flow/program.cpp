@@ -12,7 +12,7 @@
 #include "flow/program_state.h"
 #include "flow/wait_factor.h"
 #include "flow/walk.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 #include "present/title_menu.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/services.h"
+#include "machine/services.h"
 
 namespace qa98 {
 

@@ -1,7 +1,7 @@
 #include "flow/walk.h"
 
 #include "content/line_table.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/paging_keys.h"
 #include "present/stage.h"

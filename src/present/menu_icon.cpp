@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/title_menu.h"
 
 namespace qa98 {

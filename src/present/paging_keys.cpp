@@ -1,6 +1,6 @@
 #include "present/paging_keys.h"
 
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/keys.h"
 

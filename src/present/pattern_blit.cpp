@@ -1,5 +1,5 @@
 #include "content/image_data.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 
 namespace qa98 {

@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 
 namespace qa98 {

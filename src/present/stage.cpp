@@ -1,7 +1,7 @@
 #include "present/stage.h"
 
 #include "content/image_data.h"
-#include "platform/services.h"
+#include "machine/services.h"
 
 namespace qa98 {
 

@@ -6,7 +6,7 @@
 #include "content/catalogue.h"
 #include "content/image_data.h"
 #include "flow/program_exit.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/keys.h"
 #include "present/menu_place.h"
 

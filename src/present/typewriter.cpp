@@ -1,7 +1,7 @@
 #include "present/typewriter.h"
 
 #include "flow/wait_factor.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/stage.h"
 

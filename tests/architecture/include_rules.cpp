@@ -24,8 +24,7 @@ enum class Layer {
   checks,  // tests, fuzzers, benchmarks
 };
 
-// Which layer a file of the tree belongs to, by its folder. Order matters: the hosts live
-// inside the platform folder, beside the machine.
+// Which layer a file of the tree belongs to, by its folder.
 struct Place {
   const char* prefix;
   Layer layer;
@@ -36,8 +35,8 @@ constexpr Place kPlaces[] = {
     {"src/flow/", Layer::program},
     {"src/content/", Layer::program},
     {"src/present/", Layer::program},
-    {"src/platform/host/", Layer::hosts},
-    {"src/platform/", Layer::machine},
+    {"src/hosts/", Layer::hosts},
+    {"src/machine/", Layer::machine},
     {"src/app/", Layer::app},
     {"tools/fontgen/", Layer::fontGenerator},
     {"tools/", Layer::tools},
@@ -47,9 +46,9 @@ constexpr Place kPlaces[] = {
 };
 
 // The only files of another layer that a layer may see besides the layers it may see whole.
-constexpr const char* kServices = "src/platform/services.h";
+constexpr const char* kServices = "src/machine/services.h";
 constexpr const char* kRunApi = "src/app/run.h";
-constexpr const char* kFontRom = "src/platform/pc98/font_rom.h";
+constexpr const char* kFontRom = "src/machine/font_rom.h";
 
 // The table of allowed directions: who may include whom.
 struct Rule {

@@ -20,7 +20,7 @@ struct IncludeViolation {
 // violation too.
 std::vector<IncludeViolation> findIncludeViolations(const std::filesystem::path& root);
 
-// "src/flow/x.cpp:12: includes "platform/pc98/machine.h": the program reaches ..."
+// "src/flow/x.cpp:12: includes "machine/machine.h": the program reaches ..."
 std::string describe(const IncludeViolation& violation);
 
 }  // namespace qa98::test

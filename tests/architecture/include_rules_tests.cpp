@@ -38,16 +38,16 @@ TEST(Layers, AForbiddenIncludeInASmallTreeIsNamedWithItsLine) {
   TemporaryDirectory tree;
   const auto& root = tree.path();
   writeSource(root, "src/common/text.h", "#pragma once\n");
-  writeSource(root, "src/platform/services.h", "#pragma once\n");
-  writeSource(root, "src/platform/pc98/machine.h", "#pragma once\n#include \"common/text.h\"\n");
+  writeSource(root, "src/machine/services.h", "#pragma once\n");
+  writeSource(root, "src/machine/machine.h", "#pragma once\n#include \"common/text.h\"\n");
   writeSource(root, "src/flow/private/state.h", "#pragma once\n");
   writeSource(root, "src/flow/walk.cpp",
-              "#include \"flow/private/state.h\"\n#include \"platform/services.h\"\n"
-              "#include \"platform/pc98/machine.h\"\n");
+              "#include \"flow/private/state.h\"\n#include \"machine/services.h\"\n"
+              "#include \"machine/machine.h\"\n");
   writeSource(root, "src/common/text.cpp",
               "#include \"common/text.h\"\n#include \"flow/walk.h\"\n");
   writeSource(root, "tests/walk_tests.cpp",
-              "#include \"platform/pc98/machine.h\"\n#include \"flow/private/state.h\"\n");
+              "#include \"machine/machine.h\"\n#include \"flow/private/state.h\"\n");
 
   const std::vector<IncludeViolation> found = findIncludeViolations(root);
   std::vector<std::string> described;
@@ -56,7 +56,7 @@ TEST(Layers, AForbiddenIncludeInASmallTreeIsNamedWithItsLine) {
             (std::vector<std::string>{
                 "src/common/text.cpp:2: includes \"flow/walk.h\": names no file of src/, tools/ or "
                 "tests/",
-                "src/flow/walk.cpp:3: includes \"platform/pc98/machine.h\": the program may not "
+                "src/flow/walk.cpp:3: includes \"machine/machine.h\": the program may not "
                 "see the machine",
                 "tests/walk_tests.cpp:2: includes \"flow/private/state.h\": a private header of "
                 "src/flow/ is seen only from inside that folder",

@@ -11,7 +11,7 @@
 #include "content/text_file.h"
 #include "flow/document.h"
 #include "flow/walk.h"
-#include "platform/host/automation/snapshot_writer.h"
+#include "hosts/automation/snapshot_writer.h"
 #include "present/stage.h"
 #include "support/content_fixture.h"
 #include "support/headless_run.h"

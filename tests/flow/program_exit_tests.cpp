@@ -6,8 +6,8 @@
 #include <string>
 
 #include "flow/program_exit.h"
-#include "platform/host/automation/snapshot_writer.h"
-#include "platform/pc98/text_snapshot.h"
+#include "hosts/automation/snapshot_writer.h"
+#include "machine/text_snapshot.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

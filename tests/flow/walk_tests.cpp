@@ -7,7 +7,7 @@
 #include "flow/walk.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 #include "support/document_builder.h"
 #include "support/present_fixture.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc98/host.h"
-#include "platform/pc98/machine.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 
 namespace {
 

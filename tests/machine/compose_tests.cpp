@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/pc98/font_rom.h"
-#include "platform/pc98/machine.h"
+#include "machine/font_rom.h"
+#include "machine/machine.h"
 
 namespace {
 

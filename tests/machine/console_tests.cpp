@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/machine.h"
-#include "platform/pc98/text_snapshot.h"
+#include "machine/machine.h"
+#include "machine/text_snapshot.h"
 
 namespace {
 

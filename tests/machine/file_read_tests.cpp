@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/host.h"
-#include "platform/pc98/machine.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 #include "support/test_support.h"
 
 namespace {

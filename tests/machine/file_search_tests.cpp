@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/file_search.h"
-#include "platform/pc98/machine.h"
+#include "machine/file_search.h"
+#include "machine/machine.h"
 #include "support/test_support.h"
 
 namespace {

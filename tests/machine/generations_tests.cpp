@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/machine.h"
-#include "platform/pc98/shown_generations.h"
+#include "machine/machine.h"
+#include "machine/shown_generations.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/pc98/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <deque>
 #include <functional>
 
-#include "platform/machine_binding.h"
-#include "platform/pc98/host.h"
-#include "platform/pc98/machine.h"
-#include "platform/services.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
+#include "machine/services.h"
 
 namespace {
 

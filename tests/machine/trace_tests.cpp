@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/machine.h"
-#include "platform/pc98/trace_format.h"
+#include "machine/machine.h"
+#include "machine/trace_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 #include "support/present_fixture.h"
 #include "support/synthetic_portraits.h"

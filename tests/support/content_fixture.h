@@ -12,7 +12,7 @@
 #include "flow/program_exit.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "platform/pc98/trace_format.h"
+#include "machine/trace_format.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

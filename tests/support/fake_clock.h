@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/host/host_clock.h"
+#include "hosts/host_clock.h"
 
 namespace qa98::test {
 

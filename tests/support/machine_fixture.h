@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "flow/program_state.h"
-#include "platform/host/automation/key_script.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/machine_binding.h"
-#include "platform/pc98/machine.h"
+#include "hosts/automation/key_script.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
 #include "support/test_support.h"
 #include "support/trace_recorder.h"
 

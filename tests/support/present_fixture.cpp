@@ -7,7 +7,7 @@
 #include "flow/document.h"
 #include "flow/program_state.h"
 #include "formats/image_format.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "present/stage.h"
 #include "support/synthetic_portraits.h"
 

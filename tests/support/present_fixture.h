@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_binding.h"
-#include "platform/pc98/machine.h"
+#include "machine/machine.h"
+#include "machine/machine_binding.h"
 #include "support/scripted_host.h"
 #include "support/test_support.h"
 #include "support/trace_recorder.h"

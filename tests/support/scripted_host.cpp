@@ -1,7 +1,7 @@
 #include "support/scripted_host.h"
 
 #include "content/line_table.h"
-#include "platform/pc98/text_snapshot.h"
+#include "machine/text_snapshot.h"
 #include "support/headless_run.h"
 
 namespace qa98::test {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/terminal/terminal_palette.h"
+#include "hosts/terminal/terminal_palette.h"
 
 namespace qa98::test {
 

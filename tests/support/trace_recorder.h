@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc98/trace_sink.h"
+#include "machine/trace_sink.h"
 
 namespace qa98::test {
 
