@@ -48,10 +48,11 @@ install: deps-run
 uninstall:
 	cmake -DMANIFEST=$(RUN_DIR)/install_manifest.txt -P cmake/Uninstall.cmake
 
-# The Debian package of the optimised build of `make run`: build/run/qa98_VERSION_amd64.deb.
+# The Debian package of the optimised build of `make run`, built whole first:
+# build/run/qa98_VERSION_amd64.deb.
 deb: deps-run
 	cmake --preset run
-	cmake --build --preset run
+	cmake --build --preset run --target all
 	cd $(RUN_DIR) && cpack -G DEB
 
 # Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
