@@ -26,8 +26,8 @@ test: deps
 	cmake --build --preset sanitize
 	$(MAKE) --no-print-directory web-build
 	QA98_REQUIRE_WEB_TESTS=1 ctest --preset sanitize -j2
-	# The window tests run the real binary in an X server, and the install tests install it:
-	# from the build without sanitizers.
+	# The window tests run the real binary in an X server, from the build without sanitizers;
+	# the install tests run the README's commands in a fresh copy of the tree (one run build).
 	ctest --preset default -L 'window|install'
 
 # clang-format and clang-tidy over the project's code; CI runs it after the tests.
