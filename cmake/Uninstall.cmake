@@ -3,7 +3,7 @@
 # `make uninstall`: removes what the last `make install` put in place, as its manifest lists it
 # (cmake/TrackedInstall.cmake): its files, then the directories it made, each only once empty.
 # A manifest that names anything outside the prefix it was installed to is refused before
-# anything is removed. The manifest goes when it is done.
+# anything is removed. The manifest goes when all its files are gone.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS "${MANIFEST}")
@@ -76,14 +76,25 @@ if(DEFINED ENV{DESTDIR} AND NOT "$ENV{DESTDIR}" STREQUAL "")
 endif()
 
 set(kept "")
+set(stuck "")
 foreach(file IN LISTS files)
   if(IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
     list(APPEND kept "${file} (now a directory)")
   elseif(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+      list(APPEND stuck "${file}")
+    endif()
   endif()
 endforeach()
+# Kept whole, the manifest lets a second make uninstall (as a user who may) finish the work.
+if(stuck)
+  list(JOIN stuck "\n  " stuck)
+  message(FATAL_ERROR "make uninstall could not remove:\n  ${stuck}\nRun it again as the user "
+                      "who may remove them (sudo make uninstall for a system prefix); "
+                      "${MANIFEST} still lists all that is left.")
+endif()
 # Deepest first, so that a directory empties before the one above it; rmdir leaves any that
 # holds something qa98 did not put there.
 list(REMOVE_DUPLICATES directories)

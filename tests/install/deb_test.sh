@@ -7,6 +7,7 @@
 #
 #   deb_test.sh TREE VERSION
 set -euo pipefail
+# shellcheck source=tests/install/lib.sh
 source "$(dirname "$0")/lib.sh"
 tree=$1
 version=$2

@@ -6,6 +6,7 @@
 #
 #   fresh_tree.sh SOURCE_DIR TREE
 set -euo pipefail
+# shellcheck source=tests/install/lib.sh
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 tree=$2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the install tests share (sourced): a scratch directory removed at the end, a temporary
 # HOME, the failure report, a listing that shows any change to a tree, and running a desktop
 # entry's command as a desktop would.
@@ -30,7 +31,7 @@ use_temporary_home() {
 # and checksum: two listings differ when anything in it was added, removed or written.
 listing() {
   (
-    cd "$1"
+    cd "$1" || exit 1
     find . -printf '%y %m %p\n' | sort
     find . -type f -printf '%s %T@ %p\n' | sort
     find . -type f -print0 | sort -z | xargs -0 -r sha256sum

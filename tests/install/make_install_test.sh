@@ -10,11 +10,13 @@
 #
 #   make_install_test.sh TREE
 set -euo pipefail
+# shellcheck source=tests/install/lib.sh
 source "$(dirname "$0")/lib.sh"
 tree=$1
 use_temporary_home
 cd "$tree"
 
+# shellcheck disable=SC2016 # run as a shell would, where the README's $HOME expands
 install_command='make install PREFIX=$HOME/.local'
 grep -qxF "    $install_command" README.md || fail "the README no longer says $install_command"
 grep -q '^    make uninstall\b' README.md || fail "the README no longer says make uninstall"
@@ -40,7 +42,8 @@ listing "$HOME" >"$scratch/installed"
 cp "$manifest" "$scratch/manifest"
 printf 'file %s\n' "$HOME/planted" >>"$manifest"
 make uninstall >"$scratch/out" 2>&1 && fail "make uninstall took a manifest naming $HOME/planted"
-grep -qF "$HOME/planted" "$scratch/out" || fail "the refusal does not name the file: $(cat "$scratch/out")"
+grep -qF "$HOME/planted" "$scratch/out" ||
+  fail "the refusal does not name the file: $(cat "$scratch/out")"
 listing "$HOME" | diff "$scratch/installed" - ||
   fail "make uninstall removed files from a manifest it refused"
 cp "$scratch/manifest" "$manifest"
@@ -58,7 +61,8 @@ tr -s ' \n' '  ' <"$scratch/out" | grep -qF "make uninstall removes them" ||
   fail "the failed install does not say what to do: $(tail -n 5 "$scratch/out")"
 [ -x "$prefix/bin/qa98" ] || fail "the failed install put nothing in place, so it tests nothing"
 make_as_written "make uninstall"
-listing "$HOME" | diff "$scratch/before" - || fail "after a failed install, make uninstall left the above"
+listing "$HOME" | diff "$scratch/before" - ||
+  fail "after a failed install, make uninstall left the above"
 
 # Installed again, used as a user would.
 rm "$prefix/share/man"
@@ -130,7 +134,8 @@ for page in docs/man/qa98.1.scd docs/man/qa98pack.1.scd; do
       bash -c "$line" </dev/null) >"$scratch/out" 2>&1 || status=$?
     expected=0
     [[ "$line" == qa98\ * ]] && expected=1
-    [ "$status" -eq "$expected" ] || fail "$page: \`$line\` ended with $status: $(cat "$scratch/out")"
+    [ "$status" -eq "$expected" ] ||
+      fail "$page: \`$line\` ended with $status: $(cat "$scratch/out")"
   done < <(awk '
       /^# / { inside = ($0 == "# EXAMPLES"); next }
       inside && (/^\t/ || continued) {
@@ -155,6 +160,20 @@ run_desktop_entry "$entry" "$stage" "$tree"
 DESTDIR="$scratch/elsewhere" make uninstall >"$scratch/out" 2>&1 &&
   fail "make uninstall took DESTDIR=$scratch/elsewhere"
 [ -x "$stage/opt/qa 98/bin/qa98" ] || fail "a refused make uninstall removed files"
+# Files it cannot remove (a directory made read-only; immutable for root) fail it, and it keeps
+# its manifest, so that a second run by someone who may finishes the work.
+bin="$stage/opt/qa 98/bin"
+lock=(chmod a-w) unlock=(chmod u+w)
+if [ "$(id -u)" -eq 0 ]; then lock=(chattr +i) unlock=(chattr -i); fi
+if "${lock[@]}" "$bin" 2>/dev/null; then
+  status=0
+  make uninstall >"$scratch/out" 2>&1 || status=$?
+  "${unlock[@]}" "$bin"
+  [ "$status" -ne 0 ] || fail "make uninstall succeeded without removing $bin/qa98"
+  grep -qF "$bin/qa98" "$scratch/out" ||
+    fail "make uninstall did not say what it left: $(cat "$scratch/out")"
+  [ -e "$manifest" ] || fail "make uninstall dropped its manifest with files left"
+fi
 make_as_written "make uninstall"
 [ -z "$(find "$stage" -mindepth 1 ! -path "$stage/opt")" ] ||
   fail "make uninstall left $(find "$stage" -mindepth 1)"

@@ -6,6 +6,7 @@
 #
 #   readme_authoring_test.sh TREE
 set -euo pipefail
+# shellcheck source=tests/install/lib.sh
 source "$(dirname "$0")/lib.sh"
 tree=$1
 use_temporary_home
@@ -26,6 +27,7 @@ awk '
   END { if (inBlock) print "--" }
 ' "$tree/README.md" >"$scratch/blocks"
 [ -s "$scratch/blocks" ] || fail "no examples in the README's section \"Authoring a set\""
+# shellcheck disable=SC2016 # the backquotes are the README's
 name=$(awk '/^## Authoring a set$/ { inside = 1 } inside' "$tree/README.md" | tr '\n' ' ' |
   sed -n 's/.*Save this one as `\([^`]*\)`.*/\1/p')
 [ -n "$name" ] || fail "the README does not say what to save its first example as"
