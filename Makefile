@@ -26,32 +26,35 @@ test: deps
 	cmake --build --preset sanitize
 	$(MAKE) --no-print-directory web-build
 	QA98_REQUIRE_WEB_TESTS=1 ctest --preset sanitize -j2
-	# The window tests run the real binary in an X server, and the install tests install it:
-	# from the build without sanitizers.
+	# The window tests run the real binary in an X server, from the build without sanitizers;
+	# the install tests run the README's commands in a fresh copy of the tree (one run build).
 	ctest --preset default -L 'window|install'
 
 # clang-format and clang-tidy over the project's code; CI runs it after the tests.
 lint: deps
 	scripts/lint.sh
 
-# Installs the optimised build of `make run` under PREFIX (default /usr/local); DESTDIR is
-# honoured.
+# Installs the optimised build of `make run` under PREFIX (default /usr/local), built whole
+# first (the man pages, the icons and the rest that only an install needs); DESTDIR is
+# honoured. It keeps its own record of what it put where, for `make uninstall`.
 PREFIX ?= /usr/local
+INSTALL_MANIFEST := $(RUN_DIR)/make-install-manifest.txt
 
 install: deps-run
-	cmake --preset run -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build --preset run
-	cmake --install $(RUN_DIR) --prefix $(PREFIX)
+	cmake --preset run
+	cmake --build --preset run --target all
+	cmake "-DBUILD_DIR=$(RUN_DIR)" "-DMANIFEST=$(INSTALL_MANIFEST)" "-DPREFIX=$(PREFIX)" \
+	      "-DWORKING_DIR=$(CURDIR)" -P cmake/TrackedInstall.cmake
 
-# Removes what the last install put in place, file by file, from its manifest (give the same
-# DESTDIR as the install).
+# Removes what the last `make install` put in place, and nothing else (its record says where).
 uninstall:
-	cmake -DMANIFEST=$(RUN_DIR)/install_manifest.txt -P cmake/Uninstall.cmake
+	cmake "-DMANIFEST=$(INSTALL_MANIFEST)" -P cmake/Uninstall.cmake
 
-# The Debian package of the optimised build of `make run`: build/run/qa98_VERSION_amd64.deb.
+# The Debian package of the optimised build of `make run`, built whole first:
+# build/run/qa98_VERSION_amd64.deb.
 deb: deps-run
 	cmake --preset run
-	cmake --build --preset run
+	cmake --build --preset run --target all
 	cd $(RUN_DIR) && cpack -G DEB
 
 # Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.

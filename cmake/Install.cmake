@@ -8,7 +8,6 @@ set(QA98_APP_ID "org.example.qa98" CACHE STRING "Reverse-DNS id of the desktop e
 set(QA98_RELEASE_DATE "2026-12-12")
 set(QA98_ICON_PORTRAIT "${PROJECT_SOURCE_DIR}/samples/portraits/00-host.txt")
 set(QA98_ICON_SIZES 32 48 64 128 256)
-set(QA98_INSTALLED_SAMPLES "${CMAKE_INSTALL_FULL_DATADIR}/qa98/samples")
 set(QA98_DESKTOP_DIR "${CMAKE_BINARY_DIR}/desktop")
 
 # The icon, drawn from a portrait grid at each size (never committed).
@@ -41,8 +40,6 @@ foreach(program qa98 qa98pack)
   list(APPEND QA98_MAN_PAGES "${page}.gz")
 endforeach()
 
-configure_file("${PROJECT_SOURCE_DIR}/packaging/qa98.desktop.in"
-               "${QA98_DESKTOP_DIR}/${QA98_APP_ID}.desktop" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in"
                "${QA98_DESKTOP_DIR}/${QA98_APP_ID}.metainfo.xml" @ONLY)
 
@@ -59,8 +56,16 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION ${CMAKE_INSTALL_DOCD
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
         PATTERN "man" EXCLUDE)
 install(FILES ${QA98_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${QA98_DESKTOP_DIR}/${QA98_APP_ID}.desktop"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the reader by its full path, which only the install itself knows
+# (make install's PREFIX, /usr for the .deb), so it is written then (cmake/DesktopEntry.cmake).
+# The reader finds the samples installed beside it on its own: the entry names no directory.
+install(CODE "
+  set(QA98_APP_ID \"${QA98_APP_ID}\")
+  set(QA98_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/qa98.desktop.in\")
+  set(QA98_DESKTOP_OUTPUT \"${QA98_DESKTOP_DIR}/installed/${QA98_APP_ID}.desktop\")
+  set(QA98_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(QA98_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")")
 install(FILES "${QA98_DESKTOP_DIR}/${QA98_APP_ID}.metainfo.xml"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${QA98_ICON_SIZES})

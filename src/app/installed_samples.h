@@ -15,4 +15,10 @@ std::optional<std::filesystem::path> installedSamplesFor(const std::filesystem::
 // The same for the running process (its /proc/self/exe).
 std::optional<std::filesystem::path> installedSamples();
 
+// The machine's disk when no --dir names one: `current`, unless it holds no data file of qa98
+// at all (no image data file, no text data file) and `installed` names the samples this qa98
+// came with. Started from the desktop's menu, in the home directory, it shows them.
+std::filesystem::path diskWithoutDirOption(const std::filesystem::path& current,
+                                           const std::optional<std::filesystem::path>& installed);
+
 }  // namespace qa98::app

@@ -42,9 +42,18 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     return kHelpStatus;
   }
   // The machine's disk; the process's own directory stays where qa98 was started.
-  const std::filesystem::path disk = options.diskDirectory.empty() ? "." : options.diskDirectory;
+  const std::filesystem::path disk = options.diskDirectory.empty()
+                                         ? diskWithoutDirOption(".", installedSamples())
+                                         : std::filesystem::path(options.diskDirectory);
   if (std::error_code ignored; !std::filesystem::is_directory(disk, ignored)) {
     return reportBadOption("--dir=" + options.diskDirectory + ": no such directory");
+  }
+  if (options.diskDirectory.empty() && disk != ".") {
+    std::error_code ignored;
+    std::fprintf(stderr,
+                 "qa98: no Q&A sets in %s: showing the samples that came with qa98, in %s "
+                 "(--dir=DIR opens other sets)\n",
+                 std::filesystem::current_path(ignored).c_str(), disk.c_str());
   }
 
   // A host that cannot be had is refused before any file is made.
