@@ -1,9 +1,17 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # each only what it needs (scripts/install-deps.sh run|web|test).
-.PHONY: run test lint fuzz deps deps-run deps-web build install uninstall deb format clean web \
-        web-build serve-web bench-web
+.PHONY: run test lint fuzz bench deps deps-run deps-web build install uninstall deb format clean \
+        web web-build serve-web bench-web
 
 RUN_DIR := build/run
+
+# The optimised build of build/run, configured and built here alone: what `make run` shows (the
+# reader, the pack tool, the samples) by default, or the targets given, e.g.
+# $(call build-run,--target all) for what an install needs too.
+define build-run
+	cmake --preset run
+	cmake --build --preset run $(1)
+endef
 
 # Builds only what it shows (the reader, the pack tool, the samples), optimised and without the
 # tests, and shows the samples. The reader always ends with status 1, as it did on the machine:
@@ -15,8 +23,7 @@ run: deps-run
 	       "--host=headless" >&2; \
 	  exit 1; \
 	fi
-	cmake --preset run
-	cmake --build --preset run
+	$(call build-run)
 	$(RUN_DIR)/qa98 --dir=$(RUN_DIR)/samples $(ARGS) || [ $$? -eq 1 ]
 
 test: deps
@@ -41,8 +48,7 @@ PREFIX ?= /usr/local
 INSTALL_MANIFEST := $(RUN_DIR)/make-install-manifest.txt
 
 install: deps-run
-	cmake --preset run
-	cmake --build --preset run --target all
+	$(call build-run,--target all)
 	cmake "-DBUILD_DIR=$(RUN_DIR)" "-DMANIFEST=$(INSTALL_MANIFEST)" "-DPREFIX=$(PREFIX)" \
 	      "-DWORKING_DIR=$(CURDIR)" -P cmake/TrackedInstall.cmake
 
@@ -53,25 +59,23 @@ uninstall:
 # The Debian package of the optimised build of `make run`, built whole first:
 # build/run/qa98_VERSION_amd64.deb.
 deb: deps-run
-	cmake --preset run
-	cmake --build --preset run --target all
+	$(call build-run,--target all)
 	cd $(RUN_DIR) && cpack -G DEB
 
 # Every fuzz target for FUZZ_SECONDS each (default 60), one at a time, then what they reached.
 fuzz: deps
 	scripts/fuzz.sh
 
-# Everything, for the tests and the lint.
 # The cost figures and their goals (docs/performance.md): the benchmarks of the optimised
 # build and the process-level figures of the reader make run builds, each several times
 # (BENCH_ARGS="--runs=N --seconds=S"), under Xvfb and tmux.
 bench: deps
-	cmake --preset run
-	cmake --build --preset run
+	$(call build-run)
 	cmake --preset release
 	cmake --build --preset release --target qa98_bench
 	nice python3 scripts/bench.py $(BENCH_ARGS)
 
+# Everything, for the tests and the lint.
 deps:
 	@scripts/install-deps.sh test
 
@@ -90,8 +94,7 @@ build:
 web: deps-web web-build
 
 web-build:
-	cmake --preset run
-	cmake --build --preset run --target qa98_generated_sources qa98_samples
+	$(call build-run,--target qa98_generated_sources qa98_samples)
 	cmake --preset web
 	cmake --build --preset web
 
