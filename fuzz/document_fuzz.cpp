@@ -20,7 +20,6 @@
 #include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
-#include "flow/program_exit.h"
 #include "flow/program_state.h"
 #include "flow/walk.h"
 #include "machine/console.h"
@@ -29,6 +28,7 @@
 #include "machine/services.h"
 #include "present/keys.h"
 #include "present/stage.h"
+#include "program_base/program_exit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "content/content_messages.h"
 #include "content/image_data.h"
 #include "content/text_file.h"
-#include "flow/program_exit.h"
 #include "machine/services.h"
 #include "present/menu_place.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 

@@ -8,13 +8,13 @@
 #include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
-#include "flow/program_exit.h"
 #include "flow/program_state.h"
 #include "flow/wait_factor.h"
 #include "flow/walk.h"
 #include "machine/services.h"
 #include "present/stage.h"
 #include "present/title_menu.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 

@@ -5,10 +5,10 @@
 
 #include "content/catalogue.h"
 #include "content/image_data.h"
-#include "flow/program_exit.h"
 #include "machine/services.h"
 #include "present/keys.h"
 #include "present/menu_place.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 

@@ -30,19 +30,13 @@ struct Place {
   Layer layer;
 };
 constexpr Place kPlaces[] = {
-    {"src/common/", Layer::common},
-    {"src/formats/", Layer::formats},
-    {"src/flow/", Layer::program},
-    {"src/content/", Layer::program},
-    {"src/present/", Layer::program},
-    {"src/hosts/", Layer::hosts},
-    {"src/machine/", Layer::machine},
-    {"src/app/", Layer::app},
-    {"tools/fontgen/", Layer::fontGenerator},
-    {"tools/", Layer::tools},
-    {"tests/", Layer::checks},
-    {"fuzz/", Layer::checks},
-    {"bench/", Layer::checks},
+    {"src/common/", Layer::common},   {"src/formats/", Layer::formats},
+    {"src/flow/", Layer::program},    {"src/content/", Layer::program},
+    {"src/present/", Layer::program}, {"src/program_base/", Layer::program},
+    {"src/hosts/", Layer::hosts},     {"src/machine/", Layer::machine},
+    {"src/app/", Layer::app},         {"tools/fontgen/", Layer::fontGenerator},
+    {"tools/", Layer::tools},         {"tests/", Layer::checks},
+    {"fuzz/", Layer::checks},         {"bench/", Layer::checks},
 };
 
 // The only files of another layer that a layer may see besides the layers it may see whole.
