@@ -9,16 +9,14 @@
 #include "content/text_file.h"
 #include "flow/document.h"
 #include "flow/program_state.h"
-#include "flow/wait_factor.h"
 #include "flow/walk.h"
 #include "machine/services.h"
 #include "present/stage.h"
 #include "present/title_menu.h"
 #include "program_base/program_exit.h"
+#include "program_base/wait_factor.h"
 
 namespace qa98 {
-
-std::int32_t gWaitFactor = kDefaultWaitFactor;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "present/typewriter.h"
 
-#include "flow/wait_factor.h"
 #include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/stage.h"
+#include "program_base/wait_factor.h"
 
 namespace qa98 {
 
