@@ -6,7 +6,7 @@
 #include "content/image_data.h"
 #include "content/text_file.h"
 #include "machine/services.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
 #include "program_base/program_exit.h"
 
 namespace qa98 {

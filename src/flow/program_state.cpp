@@ -3,8 +3,8 @@
 #include "content/catalogue.h"
 #include "content/image_data.h"
 #include "content/line_table.h"
-#include "present/menu_place.h"
 #include "present/stage.h"
+#include "program_base/menu_state.h"
 #include "program_base/wait_factor.h"
 
 namespace qa98 {

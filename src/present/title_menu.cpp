@@ -7,12 +7,10 @@
 #include "content/image_data.h"
 #include "machine/services.h"
 #include "present/keys.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
 #include "program_base/program_exit.h"
 
 namespace qa98 {
-
-MenuState gMenu{};
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "flow/program.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
 #include "program_base/program_exit.h"
 #include "program_base/wait_factor.h"
 #include "support/machine_fixture.h"

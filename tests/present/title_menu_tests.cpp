@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "content/catalogue.h"
-#include "present/menu_place.h"
 #include "present/title_menu.h"
+#include "program_base/menu_state.h"
 #include "program_base/program_exit.h"
 #include "support/present_fixture.h"
 
