@@ -11,6 +11,8 @@
 #include "machine/machine.h"
 #include "machine/machine_binding.h"
 #include "machine/services.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 #include "present/stage.h"
 #include "present/typewriter.h"
 #include "program_base/wait_factor.h"

@@ -4,6 +4,8 @@
 #include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/paging_keys.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 #include "present/stage.h"
 #include "present/typewriter.h"
 

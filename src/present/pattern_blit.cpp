@@ -1,6 +1,7 @@
+#include "present/pattern_blit.h"
+
 #include "content/image_data.h"
 #include "machine/services.h"
-#include "present/stage.h"
 
 namespace qa98 {
 

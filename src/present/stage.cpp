@@ -2,6 +2,8 @@
 
 #include "content/image_data.h"
 #include "machine/services.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 
 namespace qa98 {
 

@@ -2,7 +2,7 @@
 
 #include "machine/services.h"
 #include "present/document_lines.h"
-#include "present/stage.h"
+#include "present/spin_wait.h"
 #include "program_base/wait_factor.h"
 
 namespace qa98 {
