@@ -1,4 +1,4 @@
-#include "flow/walk.h"
+#include "flow/present_document.h"
 
 #include "content/line_table.h"
 #include "machine/services.h"
