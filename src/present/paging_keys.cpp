@@ -3,14 +3,13 @@
 #include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/keys.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
 namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
-constexpr int kAnswerRows = 7;
-constexpr int kAnswerTopRow = 18;
 
 LineTable& table() {
   return gLineTable;
@@ -22,7 +21,7 @@ void ringBell() {
 
 // Prints the question group at questionCursor on rows 12 to 15; questionCursor ends 4 higher.
 void printQuestion() {
-  for (int row = 12; row <= 15; ++row) {
+  for (int row = kQuestionTopRow; row <= kQuestionBottomRow; ++row) {
     consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
     consoleWrite(kConsole, "%s", documentLine(table().questionCursor));
     ++table().questionCursor;
@@ -30,7 +29,7 @@ void printQuestion() {
 }
 
 void clearAnswerArea() {
-  for (int row = kAnswerTopRow; row <= 24; ++row) {
+  for (int row = kAnswerTopRow; row <= kAnswerBottomRow; ++row) {
     consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
   }
 }

@@ -15,8 +15,6 @@ namespace qa98 {
 namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
-constexpr int kFirstEntryRow = 3;
-constexpr int kLastEntryRow = 25;
 constexpr int kIconColour = 1;
 constexpr int kEraseColour = 0;
 enum RectangleControl : int { kFilled = 3 };
@@ -44,14 +42,9 @@ int pageCount() {
   return std::max<int>(1, gCatalogue.pageCount);
 }
 
-int lastRowOfPage(int page, int count) {
-  if (page == pageCount()) return count - (pageCount() - 1) * kMenuEntriesPerPage + 2;
-  return kLastEntryRow;
-}
-
 void drawEntries(int count) {
   int entry = (gMenu.menuPage - 1) * kMenuEntriesPerPage;
-  for (int row = kFirstEntryRow; row <= kLastEntryRow && entry < count; ++row, ++entry) {
+  for (int row = kMenuFirstRow; row <= kMenuLastRow && entry < count; ++row, ++entry) {
     char first[25];
     char second[40];
     char third[11];
@@ -65,7 +58,7 @@ void drawEntries(int count) {
 }
 
 int iconTop() {
-  return (gMenu.menuRow - 1) * 16;
+  return (gMenu.menuRow - 1) * kTextRowPixelLines;
 }
 
 void showPlace() {
@@ -76,7 +69,7 @@ void showPlace() {
 
 void turnToPage(int page, int count) {
   gMenu.menuPage = static_cast<std::int16_t>(page);
-  gMenu.lastMenuRow = static_cast<std::int16_t>(lastRowOfPage(page, count));
+  gMenu.lastMenuRow = static_cast<std::int16_t>(lastMenuRowOf(page, pageCount(), count));
   if (pageCount() != 1) {
     consoleWrite(kConsole, "\x1b[3;1H\x1b[J");
     drawEntries(count);
@@ -88,7 +81,7 @@ void moveDown(int count) {
   if (gMenu.menuRow < gMenu.lastMenuRow) {
     ++gMenu.menuRow;
   } else {
-    gMenu.menuRow = kFirstEntryRow;
+    gMenu.menuRow = kMenuFirstRow;
     turnToPage(gMenu.menuPage == pageCount() ? 1 : gMenu.menuPage + 1, count);
   }
   showPlace();
@@ -96,7 +89,7 @@ void moveDown(int count) {
 
 void moveUp(int count) {
   drawMenuIcon(kEraseColour, 0, iconTop());
-  if (gMenu.menuRow > kFirstEntryRow) {
+  if (gMenu.menuRow > kMenuFirstRow) {
     --gMenu.menuRow;
   } else {
     turnToPage(gMenu.menuPage == 1 ? pageCount() : gMenu.menuPage - 1, count);
@@ -128,7 +121,7 @@ int runTitleMenu(std::int16_t count) {
   for (;;) {
     switch (waitKey()) {
       case kKeyReturn:
-        return (gMenu.menuPage - 1) * kMenuEntriesPerPage + gMenu.menuRow - kFirstEntryRow;
+        return (gMenu.menuPage - 1) * kMenuEntriesPerPage + gMenu.menuRow - kMenuFirstRow;
       case kKeyDown:
         moveDown(entries);
         break;

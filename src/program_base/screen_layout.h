@@ -1,0 +1,29 @@
+#pragma once
+// Where the program puts things on the screen, declared once for the walk, the typewriter,
+// the paging keys and the title menu. Text rows count from 1, as the console's cursor
+// sequences do.
+
+namespace qa98 {
+
+// ---- Text rows -----------------------------------------------------------------------------
+
+// The question area: the four lines of a question group, rows 12 to 15.
+inline constexpr int kQuestionTopRow = 12;
+inline constexpr int kQuestionRows = 4;
+inline constexpr int kQuestionBottomRow = kQuestionTopRow + kQuestionRows - 1;
+
+// The answer area: rows 18 to 24. Once it is full, typing scrolls it.
+inline constexpr int kAnswerTopRow = 18;
+inline constexpr int kAnswerRows = 7;
+inline constexpr int kAnswerBottomRow = kAnswerTopRow + kAnswerRows - 1;
+
+// The title menu: one entry a row from row 3 to the last row, 23 to a page; row 1 holds the
+// title bar and row 2 stays empty.
+inline constexpr int kMenuFirstRow = 3;
+inline constexpr int kMenuLastRow = 25;
+inline constexpr int kMenuEntriesPerPage = kMenuLastRow - kMenuFirstRow + 1;
+
+// Pixel lines of one text row.
+inline constexpr int kTextRowPixelLines = 16;
+
+}  // namespace qa98
