@@ -4,6 +4,7 @@
 #include "machine/services.h"
 #include "present/pattern_blit.h"
 #include "present/spin_wait.h"
+#include "present/title_bar.h"
 
 namespace qa98 {
 
@@ -33,8 +34,8 @@ constexpr SlotPlace kSlotPlaces[kStageSlotCount] = {
     {16, 62, 12}, {17, 68, 12}, {18, 74, 12}, {19, 1, 22},
 };
 
-enum Colour : int { kCyan = 3, kYellow = 6, kWhite = 7 };
-enum RectangleControl : int { kOutline = 2, kFilled = 3 };
+enum Colour : int { kCyan = 3, kYellow = 6 };
+enum RectangleControl : int { kOutline = 2 };
 
 void placePattern(int slot, std::int16_t pattern) {
   blitPattern(gStageTable.slots[slot].planeOffset, pattern);
@@ -46,9 +47,7 @@ void drawFrame() {
   drawRectangle(kOutline, 287, 23, 336, 72);
   drawRectangle(kOutline, 286, 22, 337, 73);
   drawRectangle(kOutline, 285, 21, 338, 74);
-  // The title bar behind text row 1.
-  setDrawColour(kWhite);
-  drawRectangle(kFilled, 24, 0, 607, 15);
+  drawTitleBar();
   // The question box around rows 11 to 15, the answer box around rows 17 to 24.
   setDrawColour(kYellow);
   drawRectangle(kOutline, 71, 159, 599, 240);
@@ -86,7 +85,7 @@ void showStage() {
   placePattern(kAssistantSlot, kAssistantIdle);
   setShownPage(1);
   clearScreen(4);
-  consoleWrite(kConsole, "\x1b[1;4H\x1b[2K\x1b[34m%s\x1b[m", gCaptions.text[0]);
+  printProgramTitle();
   consoleWrite(kConsole, "\x1b[11;10H\x1b[7;33m%s\x1b[m", gCaptions.text[1]);
   consoleWrite(kConsole, "\x1b[17;10H\x1b[7;36m%s\x1b[m", gCaptions.text[2]);
 }

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "content/catalogue.h"
-#include "content/image_data.h"
 #include "machine/services.h"
 #include "present/keys.h"
+#include "present/title_bar.h"
 #include "program_base/menu_state.h"
 #include "program_base/program_exit.h"
 
@@ -17,7 +17,6 @@ namespace {
 constexpr auto kConsole = ConsoleHandle::standardError;
 constexpr int kIconColour = 1;
 constexpr int kEraseColour = 0;
-enum RectangleControl : int { kFilled = 3 };
 
 // The three coloured columns of an entry line: where each piece starts in the title slot
 // and how many bytes it may take. Bytes 73 to 79 are never shown.
@@ -111,9 +110,8 @@ void leaveOnEscape() {
 int runTitleMenu(std::int16_t count) {
   const int entries = std::clamp<int>(count, 0, kMaxCatalogueEntries);
   clearScreen(4);
-  setDrawColour(7);
-  drawRectangle(kFilled, 24, 0, 607, 15);
-  consoleWrite(kConsole, "\x1b[1;4H\x1b[2K\x1b[34m%s\x1b[m", gCaptions.text[0]);
+  drawTitleBar();
+  printProgramTitle();
   drawEntries(entries);
   showPlace();
   // Keys typed while the presentation ran, or before the menu was up, are not meant for it.

@@ -1,7 +1,7 @@
 #pragma once
-// Where the program puts things on the screen, declared once for the walk, the typewriter,
-// the paging keys and the title menu. Text rows count from 1, as the console's cursor
-// sequences do.
+// Where the program puts things on the screen, declared once for the stage, the walk, the
+// typewriter, the paging keys and the title menu. Text rows count from 1, as the console's
+// cursor sequences do; graphics pixels count from 0 at the top left of the 640 × 400 screen.
 
 namespace qa98 {
 
@@ -25,5 +25,18 @@ inline constexpr int kMenuEntriesPerPage = kMenuLastRow - kMenuFirstRow + 1;
 
 // Pixel lines of one text row.
 inline constexpr int kTextRowPixelLines = 16;
+
+// ---- The title bar -------------------------------------------------------------------------
+
+// A white band behind text row 1, under text columns 4 to 76, corners inclusive; the program
+// title stands on it.
+struct PixelRectangle {
+  int x1;
+  int y1;
+  int x2;
+  int y2;
+};
+inline constexpr PixelRectangle kTitleBar = {24, 0, 607, 15};
+inline constexpr int kTitleBarColour = 7;  // white
 
 }  // namespace qa98
