@@ -5,6 +5,7 @@
 #include "present/pattern_blit.h"
 #include "present/spin_wait.h"
 #include "present/title_bar.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
@@ -14,8 +15,7 @@ namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
 
-// Bytes of one plane line, and of the 8 pixel lines that make one unit of a slot's row.
-constexpr int kPlaneLineBytes = 80;
+// Bytes of the 8 pixel lines that make one unit of a slot's row.
 constexpr int kRowUnitBytes = 8 * kPlaneLineBytes;
 
 struct SlotPlace {

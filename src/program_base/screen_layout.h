@@ -2,6 +2,7 @@
 // Where the program puts things on the screen, declared once for the stage, the walk, the
 // typewriter, the paging keys and the title menu. Text rows count from 1, as the console's
 // cursor sequences do; graphics pixels count from 0 at the top left of the 640 × 400 screen.
+// How a pattern's bytes lie in the bank is formats/image_records.h's.
 
 namespace qa98 {
 
@@ -38,5 +39,10 @@ struct PixelRectangle {
 };
 inline constexpr PixelRectangle kTitleBar = {24, 0, 607, 15};
 inline constexpr int kTitleBarColour = 7;  // white
+
+// ---- Graphics planes -----------------------------------------------------------------------
+
+// Bytes of one pixel line of a plane: 640 pixels, 8 a byte, the leftmost in the top bit.
+inline constexpr int kPlaneLineBytes = 80;
 
 }  // namespace qa98
