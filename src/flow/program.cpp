@@ -44,7 +44,7 @@ std::int32_t convertDecimal(std::string_view text) {
 }
 
 void setUpScreen() {
-  setVideoMode(kSixteenColourMode);  // its result is not examined
+  setVideoMode(kSixteenColourMode);
   showTextCursor(0);
 }
 
