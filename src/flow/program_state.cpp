@@ -16,7 +16,7 @@ void resetProgramState() {
   gPatternBank = PatternBank{};
   gStageTable = StageTable{};
   gMenu = MenuState{};
-  gWaitFactor = 1;
+  gWaitFactor = kDefaultWaitFactor;
 }
 
 }  // namespace qa98
