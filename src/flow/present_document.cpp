@@ -50,10 +50,10 @@ void typeQuestionGroup() {
 
 void clearQuestionAndAnswerAreas() {
   for (int row = kQuestionTopRow; row <= kQuestionBottomRow; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLabelColumn);
   }
   for (int row = kAnswerTopRow; row <= kAnswerBottomRow; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLabelColumn);
   }
 }
 

@@ -22,7 +22,7 @@ void ringBell() {
 // Prints the question group at questionCursor on rows 12 to 15; questionCursor ends 4 higher.
 void printQuestion() {
   for (int row = kQuestionTopRow; row <= kQuestionBottomRow; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLineColumn);
     consoleWrite(kConsole, "%s", documentLine(table().questionCursor));
     ++table().questionCursor;
   }
@@ -30,7 +30,7 @@ void printQuestion() {
 
 void clearAnswerArea() {
   for (int row = kAnswerTopRow; row <= kAnswerBottomRow; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLineColumn);
   }
 }
 
@@ -38,7 +38,7 @@ void clearAnswerArea() {
 // last line printed.
 void redrawAnswer(int lineCount) {
   for (int offset = 0; offset < lineCount; ++offset) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", kAnswerTopRow + offset);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", kAnswerTopRow + offset, kLineColumn);
     consoleWrite(kConsole, "%s", documentLine(table().answerCursor));
     ++table().answerCursor;
   }

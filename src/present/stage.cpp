@@ -86,8 +86,10 @@ void showStage() {
   setShownPage(1);
   clearScreen(4);
   printProgramTitle();
-  consoleWrite(kConsole, "\x1b[11;10H\x1b[7;33m%s\x1b[m", gCaptions.text[1]);
-  consoleWrite(kConsole, "\x1b[17;10H\x1b[7;36m%s\x1b[m", gCaptions.text[2]);
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[7;33m%s\x1b[m", kQuestionLabelRow, kLabelColumn,
+               gCaptions.text[1]);
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[7;36m%s\x1b[m", kAnswerLabelRow, kLabelColumn,
+               gCaptions.text[2]);
 }
 
 void playClosingAnimation() {

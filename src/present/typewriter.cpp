@@ -37,16 +37,16 @@ void click() {
 
 void placeCursor(int lineIndex, int position) {
   if (position <= kLastAreaPosition) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", position + kQuestionTopRow);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", position + kQuestionTopRow, kLineColumn);
     return;
   }
   // The answer area is full: move it up one line by reprinting the six lines before this
   // one on rows 18 to 23, then type on the freed bottom row.
   for (int offset = 0; offset < kRowsAboveBottom; ++offset) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K%s", kAnswerTopRow + offset,
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K%s", kAnswerTopRow + offset, kLineColumn,
                  documentLine(lineIndex - kRowsAboveBottom + offset));
   }
-  consoleWrite(kConsole, "\x1b[24;11H\x1b[K");
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", kAnswerBottomRow, kLineColumn);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 // Where the program puts things on the screen, declared once for the stage, the walk, the
-// typewriter, the paging keys and the title menu. Text rows count from 1, as the console's
-// cursor sequences do; graphics pixels count from 0 at the top left of the 640 × 400 screen.
-// How a pattern's bytes lie in the bank is formats/image_records.h's.
+// typewriter, the paging keys and the title menu. Text rows and columns count from 1, as the
+// console's cursor sequences do; graphics pixels count from 0 at the top left of the 640 × 400
+// screen. How a pattern's bytes lie in the bank is formats/image_records.h's.
 
 namespace qa98 {
 
-// ---- Text rows -----------------------------------------------------------------------------
+// ---- Text rows and columns -----------------------------------------------------------------
 
 // The question area: the four lines of a question group, rows 12 to 15.
 inline constexpr int kQuestionTopRow = 12;
@@ -17,6 +17,13 @@ inline constexpr int kQuestionBottomRow = kQuestionTopRow + kQuestionRows - 1;
 inline constexpr int kAnswerTopRow = 18;
 inline constexpr int kAnswerRows = 7;
 inline constexpr int kAnswerBottomRow = kAnswerTopRow + kAnswerRows - 1;
+
+// Every line of the two areas starts at column 11. Their labels stand one column further left
+// on the row above each area, and clearing an area's rows starts from that column too.
+inline constexpr int kLineColumn = 11;
+inline constexpr int kLabelColumn = kLineColumn - 1;
+inline constexpr int kQuestionLabelRow = kQuestionTopRow - 1;
+inline constexpr int kAnswerLabelRow = kAnswerTopRow - 1;
 
 // The title menu: one entry a row from row 3 to the last row, 23 to a page; row 1 holds the
 // title bar and row 2 stays empty.
