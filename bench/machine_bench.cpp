@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "machine/machine_binding.h"
 #include "machine/services.h"
-#include "present/stage.h"
+#include "present/spin_wait.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "content/line_table.h"
-#include "flow/wait_factor.h"
 #include "machine/machine.h"
 #include "machine/machine_binding.h"
 #include "machine/services.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 #include "present/stage.h"
 #include "present/typewriter.h"
+#include "program_base/wait_factor.h"
 
 namespace {
 

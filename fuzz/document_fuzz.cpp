@@ -20,15 +20,15 @@
 #include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
-#include "flow/program_exit.h"
+#include "flow/present_document.h"
 #include "flow/program_state.h"
-#include "flow/walk.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/machine_binding.h"
 #include "machine/services.h"
 #include "present/keys.h"
 #include "present/stage.h"
+#include "program_base/program_exit.h"
 
 namespace {
 

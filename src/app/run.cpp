@@ -103,7 +103,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
                  missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
   }
-  return outcome.exitStatus;
+  return outcome.exitCode;
 }
 
 }  // namespace qa98::app

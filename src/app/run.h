@@ -19,10 +19,10 @@
 
 namespace qa98::app {
 
-// How a run ended: the program's exit status and, when a fatal stop ended it, its message
+// How a run ended: the program's exit code and, when a fatal stop ended it, its message
 // (Shift-JIS).
 struct RunOutcome {
-  int exitStatus = 1;
+  int exitCode = 1;
   std::string fatalMessage;
 };
 
@@ -32,7 +32,7 @@ RunOutcome runOnMachine(pc98::Machine& machine, pc98::Host& host,
                         std::span<const std::string> programArguments);
 
 // Takes the host options (those beginning with "--") out of the arguments, builds the
-// machine and the chosen host, runs the program and returns its exit status (1 from the
+// machine and the chosen host, runs the program and returns its exit code (1 from the
 // program, 2 for a bad host option, 0 for --help and --version). `window` is null when qa98 is
 // built without the window host.
 int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window = nullptr);

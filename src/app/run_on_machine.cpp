@@ -1,7 +1,7 @@
 #include "app/run.h"
 #include "flow/program.h"
-#include "flow/program_exit.h"
 #include "machine/machine_binding.h"
+#include "program_base/program_exit.h"
 
 // Apart from runFromCommandLine, so that a build without the command line's hosts and
 // writers (the web page) links the run of the program alone.

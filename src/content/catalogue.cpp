@@ -5,9 +5,10 @@
 #include "content/content_messages.h"
 #include "content/image_data.h"
 #include "content/text_file.h"
-#include "flow/program_exit.h"
 #include "machine/services.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
+#include "program_base/program_exit.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
@@ -16,8 +17,6 @@ Catalogue gCatalogue{};
 namespace {
 
 constexpr int kOrdinaryFilesOnly = 0;
-constexpr int kFirstMenuRow = 3;
-constexpr int kLastScreenRow = 25;
 
 // The name in a find record, at most 12 bytes, whatever the record holds.
 void copyFoundName(const FindRecord& record, char (&name)[kCatalogueNameBytes]) {
@@ -60,8 +59,8 @@ void loadCatalogue() {
 
   gCatalogue.pageCount =
       static_cast<std::int16_t>((gCatalogue.count + kMenuEntriesPerPage - 1) / kMenuEntriesPerPage);
-  gMenu.lastMenuRow = static_cast<std::int16_t>(
-      gCatalogue.pageCount == 1 ? gCatalogue.count + kFirstMenuRow - 1 : kLastScreenRow);
+  gMenu.lastMenuRow =
+      static_cast<std::int16_t>(lastMenuRowOf(1, gCatalogue.pageCount, gCatalogue.count));
 
   // After the sort, so that title i belongs to name i; the first bad file ends the run.
   for (int index = 0; index < gCatalogue.count; ++index) {

@@ -8,7 +8,6 @@ namespace qa98 {
 
 inline constexpr int kMaxCatalogueEntries = kMaxTextDataFiles;
 inline constexpr int kCatalogueNameBytes = 13;
-inline constexpr int kMenuEntriesPerPage = 23;
 
 struct Catalogue {
   char names[kMaxCatalogueEntries][kCatalogueNameBytes];

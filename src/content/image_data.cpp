@@ -1,10 +1,10 @@
 #include "content/image_data.h"
 
 #include "content/content_messages.h"
-#include "flow/program_exit.h"
 #include "formats/data_directory.h"
 #include "formats/image_format.h"
 #include "machine/services.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 

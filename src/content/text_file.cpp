@@ -1,10 +1,10 @@
 #include "content/text_file.h"
 
 #include "content/content_messages.h"
-#include "flow/program_exit.h"
 #include "formats/data_keys.h"
 #include "formats/text_format.h"
 #include "machine/services.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 

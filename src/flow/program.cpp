@@ -8,17 +8,15 @@
 #include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
-#include "flow/program_exit.h"
+#include "flow/present_document.h"
 #include "flow/program_state.h"
-#include "flow/wait_factor.h"
-#include "flow/walk.h"
 #include "machine/services.h"
 #include "present/stage.h"
 #include "present/title_menu.h"
+#include "program_base/program_exit.h"
+#include "program_base/wait_factor.h"
 
 namespace qa98 {
-
-std::int32_t gWaitFactor = kDefaultWaitFactor;
 
 namespace {
 
@@ -46,7 +44,7 @@ std::int32_t convertDecimal(std::string_view text) {
 }
 
 void setUpScreen() {
-  setVideoMode(kSixteenColourMode);  // its result is not examined
+  setVideoMode(kSixteenColourMode);
   showTextCursor(0);
 }
 

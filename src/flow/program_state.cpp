@@ -3,9 +3,9 @@
 #include "content/catalogue.h"
 #include "content/image_data.h"
 #include "content/line_table.h"
-#include "flow/wait_factor.h"
-#include "present/menu_place.h"
 #include "present/stage.h"
+#include "program_base/menu_state.h"
+#include "program_base/wait_factor.h"
 
 namespace qa98 {
 
@@ -16,7 +16,7 @@ void resetProgramState() {
   gPatternBank = PatternBank{};
   gStageTable = StageTable{};
   gMenu = MenuState{};
-  gWaitFactor = 1;
+  gWaitFactor = kDefaultWaitFactor;
 }
 
 }  // namespace qa98

@@ -39,9 +39,9 @@ void ImageDecoder::addByte(std::uint8_t stored) {
   // File order: pattern, plane, row, byte column.
   const int pattern = patternByte_ / kPatternBytes;
   const int withinPattern = patternByte_ % kPatternBytes;
-  const int plane = withinPattern / (kPortraitSide * kRowBytes);
-  const int row = withinPattern / kRowBytes % kPortraitSide;
-  const int column = withinPattern % kRowBytes;
+  const int plane = withinPattern / kPatternPlaneBytes;
+  const int row = withinPattern / kPatternRowBytes % kPatternSide;
+  const int column = withinPattern % kPatternRowBytes;
   bank_.bytes[patternBankIndex(pattern, plane, row, column)] = decodeByte(stored, kPatternKey);
   ++patternByte_;
 }
@@ -79,9 +79,9 @@ std::string encodeImageFile(const CaptionTexts& captions, const PortraitSet& por
     }
   }
   for (const PortraitPixels& pixels : portraits) {
-    for (int plane = 0; plane < kPlaneCount; ++plane) {
+    for (int plane = 0; plane < kPatternPlanes; ++plane) {
       for (int row = 0; row < kPortraitSide; ++row) {
-        for (int column = 0; column < kRowBytes; ++column) {
+        for (int column = 0; column < kPatternRowBytes; ++column) {
           std::uint8_t byte = 0;
           for (int bit = 0; bit < 8; ++bit) {
             const int x = column * 8 + bit;
@@ -119,9 +119,9 @@ std::optional<ImageFileLayout> locateImageParts(std::span<const std::uint8_t> st
 
 PortraitPixels portraitFromPatternBank(const PatternBank& bank, int pattern) {
   PortraitPixels pixels{};
-  for (int plane = 0; plane < kPlaneCount; ++plane) {
+  for (int plane = 0; plane < kPatternPlanes; ++plane) {
     for (int row = 0; row < kPortraitSide; ++row) {
-      for (int column = 0; column < kRowBytes; ++column) {
+      for (int column = 0; column < kPatternRowBytes; ++column) {
         const std::uint8_t byte = bank.bytes[patternBankIndex(pattern, plane, row, column)];
         for (int bit = 0; bit < 8; ++bit) {
           if (byte & (0x80 >> bit)) {

@@ -15,10 +15,9 @@
 
 namespace qa98 {
 
-inline constexpr int kPortraitSide = 48;
+// A portrait is a pattern seen as a picture.
+inline constexpr int kPortraitSide = kPatternSide;
 inline constexpr int kPortraitPixels = kPortraitSide * kPortraitSide;
-inline constexpr int kPlaneCount = 4;
-inline constexpr int kRowBytes = kPortraitSide / 8;
 inline constexpr int kMaxCaptionBytes = kCaptionBytes - 1;  // 79
 inline constexpr int kCaptionCount = 3;
 inline constexpr int kColourCount = 16;
@@ -31,11 +30,6 @@ using PortraitPixels = std::array<std::uint8_t, kPortraitPixels>;
 using PortraitSet = std::array<PortraitPixels, kPatternCount>;
 // Program title, question label, answer label, as decoded Shift-JIS bytes.
 using CaptionTexts = std::array<std::string, kCaptionCount>;
-
-// Where byte `column` of `row` of `plane` of `pattern` lies in the PatternBank.
-constexpr int patternBankIndex(int pattern, int plane, int row, int column) {
-  return kPatternBytes * pattern + 288 * plane + 48 * column + row;
-}
 
 // Reads qaimg.dat one stored byte at a time into captions and patterns. A caption keeps at most
 // 79 bytes (cut at a character boundary) but is read on to its CR, so that the patterns start

@@ -43,6 +43,13 @@ std::optional<int> parseWholeNumber(std::string_view text) {
   return value;
 }
 
+// A limit as the user writes it: the shortest decimal that reads back as the value.
+std::string writtenNumber(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
 std::optional<double> parseDecimal(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -71,7 +78,9 @@ std::string applyOption(std::string_view name, std::string_view value, HostOptio
     }
   } else if (name == "scale") {
     const std::optional<int> scale = parseWholeNumber(value);
-    if (!scale || *scale < 1 || *scale > kMaxScale) return badValue("1 to 16");
+    if (!scale || *scale < 1 || *scale > kMaxScale) {
+      return badValue("1 to " + std::to_string(kMaxScale));
+    }
     options.scale = *scale;
   } else if (name == "fullscreen") {
     options.fullscreen = true;
@@ -91,7 +100,9 @@ std::string applyOption(std::string_view name, std::string_view value, HostOptio
     options.volumePercent = *volume;
   } else if (name == "speed") {
     const std::optional<double> speed = parseDecimal(value);
-    if (!speed || *speed < kMinSpeed || *speed > kMaxSpeed) return badValue("0.01 to 1000");
+    if (!speed || *speed < kMinSpeed || *speed > kMaxSpeed) {
+      return badValue(writtenNumber(kMinSpeed) + " to " + writtenNumber(kMaxSpeed));
+    }
     options.speed = *speed;
   } else if (name == "turbo") {
     options.turbo = true;

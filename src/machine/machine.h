@@ -112,7 +112,6 @@ class Machine {
   std::uint64_t virtualNanoseconds() const { return nanoseconds_; }
   // Held to 0..kMaxCountNanoseconds (0: busy loops take no time); NaN is ignored.
   void setCountNanoseconds(double nanoseconds);
-  double countNanoseconds() const { return countNanoseconds_; }
 
   BuzzerState buzzerState() const { return buzzer_; }
   // The edges and bells since the last take, moved into the caller's vector (cleared first):
@@ -138,13 +137,12 @@ class Machine {
   // Changes whenever anything visible may have changed, the cursor included.
   std::uint64_t screenGeneration() const { return generation_; }
   // Generations of the parts of the picture, each moving on with every change the machine
-  // makes to its part: a graphics page (drawing calls, clears, and writes through handed-out
-  // planes, counted at the next service call), and a text row (the console, clears). Hosts keep
-  // the generations they drew and draw again only what moved on (see ShownGenerations).
-  std::uint64_t pageGeneration(int page) const { return pageGenerations_[page]; }
+  // makes to its part. Hosts keep the generations they drew and draw again only what moved on
+  // (see ShownGenerations). A text row's moves on with the console and clears.
   std::uint64_t textRowGeneration(int row) const { return text_.rowGeneration(row); }
-  // The graphics behind the text as a whole: the shown page's contents, which page is shown,
-  // the palette, the display on or off.
+  // The graphics behind the text as a whole: the shown page's contents (drawing calls, clears,
+  // and writes through handed-out planes, counted at the next service call), which page is
+  // shown, the palette, the display on or off.
   std::uint64_t graphicsGeneration() const;
 
   // ---- State for snapshots and tests ----

@@ -53,7 +53,6 @@ class TextScreen {
   int usableRows() const;
   bool isFunctionRowShown() const { return functionRow_ == Visibility::shown; }
   void setFunctionRowVisibility(Visibility visibility);
-  LineMode lineMode() const { return lineMode_; }
   void setLineMode(LineMode mode);
 
   std::uint8_t attribute() const { return attribute_; }

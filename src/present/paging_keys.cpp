@@ -3,14 +3,13 @@
 #include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/keys.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
 namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
-constexpr int kAnswerRows = 7;
-constexpr int kAnswerTopRow = 18;
 
 LineTable& table() {
   return gLineTable;
@@ -22,16 +21,16 @@ void ringBell() {
 
 // Prints the question group at questionCursor on rows 12 to 15; questionCursor ends 4 higher.
 void printQuestion() {
-  for (int row = 12; row <= 15; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
+  for (int row = kQuestionTopRow; row <= kQuestionBottomRow; ++row) {
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLineColumn);
     consoleWrite(kConsole, "%s", documentLine(table().questionCursor));
     ++table().questionCursor;
   }
 }
 
 void clearAnswerArea() {
-  for (int row = kAnswerTopRow; row <= 24; ++row) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", row);
+  for (int row = kAnswerTopRow; row <= kAnswerBottomRow; ++row) {
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLineColumn);
   }
 }
 
@@ -39,7 +38,7 @@ void clearAnswerArea() {
 // last line printed.
 void redrawAnswer(int lineCount) {
   for (int offset = 0; offset < lineCount; ++offset) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", kAnswerTopRow + offset);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", kAnswerTopRow + offset, kLineColumn);
     consoleWrite(kConsole, "%s", documentLine(table().answerCursor));
     ++table().answerCursor;
   }

@@ -1,17 +1,16 @@
+#include "present/pattern_blit.h"
+
 #include "content/image_data.h"
+#include "formats/image_records.h"
 #include "machine/services.h"
-#include "present/stage.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
 namespace {
 
-constexpr int kPatternSide = 48;
-constexpr int kPatternByteColumns = kPatternSide / 8;
-constexpr int kPatternPlaneBytes = kPatternSide * kPatternByteColumns;
-constexpr int kPlaneLineBytes = 80;
 // The last byte a pattern writes lies this far below and right of its top-left byte.
-constexpr int kPatternReach = (kPatternSide - 1) * kPlaneLineBytes + kPatternByteColumns - 1;
+constexpr int kPatternReach = (kPatternSide - 1) * kPlaneLineBytes + kPatternRowBytes - 1;
 
 }  // namespace
 
@@ -23,17 +22,16 @@ void blitPattern(std::int16_t planeOffset, std::int16_t pattern) {
     return;
   }
   const PlaneMemory planes = drawPagePlanes();
-  const std::uint8_t* source = gPatternBank.bytes + pattern * kPatternBytes;
   int destination = planeOffset;
   for (int row = 0; row < kPatternSide; ++row) {
-    for (int byteColumn = 0; byteColumn < kPatternByteColumns; ++byteColumn) {
-      for (int plane = 0; plane < 4; ++plane) {
+    for (int byteColumn = 0; byteColumn < kPatternRowBytes; ++byteColumn) {
+      for (int plane = 0; plane < kPatternPlanes; ++plane) {
         planes.plane[plane][destination] =
-            source[plane * kPatternPlaneBytes + byteColumn * kPatternSide + row];
+            gPatternBank.bytes[patternBankIndex(pattern, plane, row, byteColumn)];
       }
       ++destination;
     }
-    destination += kPlaneLineBytes - kPatternByteColumns;
+    destination += kPlaneLineBytes - kPatternRowBytes;
   }
 }
 

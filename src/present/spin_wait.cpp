@@ -1,5 +1,6 @@
+#include "present/spin_wait.h"
+
 #include "machine/services.h"
-#include "present/stage.h"
 
 namespace qa98 {
 

@@ -2,6 +2,10 @@
 
 #include "content/image_data.h"
 #include "machine/services.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
+#include "present/title_bar.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
@@ -11,8 +15,7 @@ namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
 
-// Bytes of one plane line, and of the 8 pixel lines that make one unit of a slot's row.
-constexpr int kPlaneLineBytes = 80;
+// Bytes of the 8 pixel lines that make one unit of a slot's row.
 constexpr int kRowUnitBytes = 8 * kPlaneLineBytes;
 
 struct SlotPlace {
@@ -31,8 +34,8 @@ constexpr SlotPlace kSlotPlaces[kStageSlotCount] = {
     {16, 62, 12}, {17, 68, 12}, {18, 74, 12}, {19, 1, 22},
 };
 
-enum Colour : int { kCyan = 3, kYellow = 6, kWhite = 7 };
-enum RectangleControl : int { kOutline = 2, kFilled = 3 };
+enum Colour : int { kCyan = 3, kYellow = 6 };
+enum RectangleControl : int { kOutline = 2 };
 
 void placePattern(int slot, std::int16_t pattern) {
   blitPattern(gStageTable.slots[slot].planeOffset, pattern);
@@ -44,9 +47,7 @@ void drawFrame() {
   drawRectangle(kOutline, 287, 23, 336, 72);
   drawRectangle(kOutline, 286, 22, 337, 73);
   drawRectangle(kOutline, 285, 21, 338, 74);
-  // The title bar behind text row 1.
-  setDrawColour(kWhite);
-  drawRectangle(kFilled, 24, 0, 607, 15);
+  drawTitleBar();
   // The question box around rows 11 to 15, the answer box around rows 17 to 24.
   setDrawColour(kYellow);
   drawRectangle(kOutline, 71, 159, 599, 240);
@@ -84,9 +85,11 @@ void showStage() {
   placePattern(kAssistantSlot, kAssistantIdle);
   setShownPage(1);
   clearScreen(4);
-  consoleWrite(kConsole, "\x1b[1;4H\x1b[2K\x1b[34m%s\x1b[m", gCaptions.text[0]);
-  consoleWrite(kConsole, "\x1b[11;10H\x1b[7;33m%s\x1b[m", gCaptions.text[1]);
-  consoleWrite(kConsole, "\x1b[17;10H\x1b[7;36m%s\x1b[m", gCaptions.text[2]);
+  printProgramTitle();
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[7;33m%s\x1b[m", kQuestionLabelRow, kLabelColumn,
+               gCaptions.text[1]);
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[7;36m%s\x1b[m", kAnswerLabelRow, kLabelColumn,
+               gCaptions.text[2]);
 }
 
 void playClosingAnimation() {

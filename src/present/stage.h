@@ -33,14 +33,9 @@ void initStageTable();
 // Computes the plane offsets and draws every slot but slot 1, then the frame, on the drawing
 // page (page 1; page 0 stays shown).
 void drawStage();
-// Copies a pattern straight into the four planes of the drawing page, its top-left byte at
-// planeOffset: 1152 byte writes, no drawing call per pixel.
-void blitPattern(std::int16_t planeOffset, std::int16_t pattern);
 // Page 1 drawn and shown with the animated slots reset, the text cleared, the captions printed.
 void showStage();
 // Slot 18 waves: seven swaps between eight waits of 100000 counts.
 void playClosingAnimation();
-// A real 32-bit count that the compiler cannot remove, then the clock moves on by it.
-void spinWait(std::uint32_t count);
 
 }  // namespace qa98

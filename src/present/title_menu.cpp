@@ -4,24 +4,19 @@
 #include <cstring>
 
 #include "content/catalogue.h"
-#include "content/image_data.h"
-#include "flow/program_exit.h"
 #include "machine/services.h"
 #include "present/keys.h"
-#include "present/menu_place.h"
+#include "present/title_bar.h"
+#include "program_base/menu_state.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
-
-MenuState gMenu{};
 
 namespace {
 
 constexpr auto kConsole = ConsoleHandle::standardError;
-constexpr int kFirstEntryRow = 3;
-constexpr int kLastEntryRow = 25;
 constexpr int kIconColour = 1;
 constexpr int kEraseColour = 0;
-enum RectangleControl : int { kFilled = 3 };
 
 // The three coloured columns of an entry line: where each piece starts in the title slot
 // and how many bytes it may take. Bytes 73 to 79 are never shown.
@@ -46,14 +41,9 @@ int pageCount() {
   return std::max<int>(1, gCatalogue.pageCount);
 }
 
-int lastRowOfPage(int page, int count) {
-  if (page == pageCount()) return count - (pageCount() - 1) * kMenuEntriesPerPage + 2;
-  return kLastEntryRow;
-}
-
 void drawEntries(int count) {
   int entry = (gMenu.menuPage - 1) * kMenuEntriesPerPage;
-  for (int row = kFirstEntryRow; row <= kLastEntryRow && entry < count; ++row, ++entry) {
+  for (int row = kMenuFirstRow; row <= kMenuLastRow && entry < count; ++row, ++entry) {
     char first[25];
     char second[40];
     char third[11];
@@ -67,7 +57,7 @@ void drawEntries(int count) {
 }
 
 int iconTop() {
-  return (gMenu.menuRow - 1) * 16;
+  return (gMenu.menuRow - 1) * kTextRowPixelLines;
 }
 
 void showPlace() {
@@ -78,7 +68,7 @@ void showPlace() {
 
 void turnToPage(int page, int count) {
   gMenu.menuPage = static_cast<std::int16_t>(page);
-  gMenu.lastMenuRow = static_cast<std::int16_t>(lastRowOfPage(page, count));
+  gMenu.lastMenuRow = static_cast<std::int16_t>(lastMenuRowOf(page, pageCount(), count));
   if (pageCount() != 1) {
     consoleWrite(kConsole, "\x1b[3;1H\x1b[J");
     drawEntries(count);
@@ -90,7 +80,7 @@ void moveDown(int count) {
   if (gMenu.menuRow < gMenu.lastMenuRow) {
     ++gMenu.menuRow;
   } else {
-    gMenu.menuRow = kFirstEntryRow;
+    gMenu.menuRow = kMenuFirstRow;
     turnToPage(gMenu.menuPage == pageCount() ? 1 : gMenu.menuPage + 1, count);
   }
   showPlace();
@@ -98,7 +88,7 @@ void moveDown(int count) {
 
 void moveUp(int count) {
   drawMenuIcon(kEraseColour, 0, iconTop());
-  if (gMenu.menuRow > kFirstEntryRow) {
+  if (gMenu.menuRow > kMenuFirstRow) {
     --gMenu.menuRow;
   } else {
     turnToPage(gMenu.menuPage == 1 ? pageCount() : gMenu.menuPage - 1, count);
@@ -120,9 +110,8 @@ void leaveOnEscape() {
 int runTitleMenu(std::int16_t count) {
   const int entries = std::clamp<int>(count, 0, kMaxCatalogueEntries);
   clearScreen(4);
-  setDrawColour(7);
-  drawRectangle(kFilled, 24, 0, 607, 15);
-  consoleWrite(kConsole, "\x1b[1;4H\x1b[2K\x1b[34m%s\x1b[m", gCaptions.text[0]);
+  drawTitleBar();
+  printProgramTitle();
   drawEntries(entries);
   showPlace();
   // Keys typed while the presentation ran, or before the menu was up, are not meant for it.
@@ -130,7 +119,7 @@ int runTitleMenu(std::int16_t count) {
   for (;;) {
     switch (waitKey()) {
       case kKeyReturn:
-        return (gMenu.menuPage - 1) * kMenuEntriesPerPage + gMenu.menuRow - kFirstEntryRow;
+        return (gMenu.menuPage - 1) * kMenuEntriesPerPage + gMenu.menuRow - kMenuFirstRow;
       case kKeyDown:
         moveDown(entries);
         break;

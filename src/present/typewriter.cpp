@@ -1,9 +1,10 @@
 #include "present/typewriter.h"
 
-#include "flow/wait_factor.h"
 #include "machine/services.h"
 #include "present/document_lines.h"
-#include "present/stage.h"
+#include "present/spin_wait.h"
+#include "program_base/screen_layout.h"
+#include "program_base/wait_factor.h"
 
 namespace qa98 {
 
@@ -18,10 +19,9 @@ constexpr int kClickEdges = 32;
 constexpr std::uint32_t kClickOnCounts = 96;
 constexpr std::uint32_t kClickOffCounts = 98;
 
-constexpr int kFirstRow = 12;
-constexpr int kLastAreaPosition = 12;  // row 24, the bottom of the answer area
-constexpr int kAnswerTopRow = 18;
-constexpr int kRowsAboveBottom = 6;
+// Positions count rows from the question area's top; the last is the answer area's bottom.
+constexpr int kLastAreaPosition = kAnswerBottomRow - kQuestionTopRow;
+constexpr int kRowsAboveBottom = kAnswerRows - 1;
 
 // The buzzer is switched on and off 32 times each, so that it gives a short audible tick.
 void click() {
@@ -37,16 +37,16 @@ void click() {
 
 void placeCursor(int lineIndex, int position) {
   if (position <= kLastAreaPosition) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K", position + kFirstRow);
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", position + kQuestionTopRow, kLineColumn);
     return;
   }
   // The answer area is full: move it up one line by reprinting the six lines before this
   // one on rows 18 to 23, then type on the freed bottom row.
   for (int offset = 0; offset < kRowsAboveBottom; ++offset) {
-    consoleWrite(kConsole, "\x1b[%d;11H\x1b[K%s", kAnswerTopRow + offset,
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K%s", kAnswerTopRow + offset, kLineColumn,
                  documentLine(lineIndex - kRowsAboveBottom + offset));
   }
-  consoleWrite(kConsole, "\x1b[24;11H\x1b[K");
+  consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", kAnswerBottomRow, kLineColumn);
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ namespace fs = std::filesystem;
 enum class Layer {
   common,
   formats,
-  program,
+  // The program's four layers, each above the one before it.
+  programBase,
+  content,
+  presentation,
+  flow,
   machine,
   hosts,
   app,
@@ -29,12 +33,14 @@ struct Place {
   const char* prefix;
   Layer layer;
 };
+// clang-format off
 constexpr Place kPlaces[] = {
     {"src/common/", Layer::common},
     {"src/formats/", Layer::formats},
-    {"src/flow/", Layer::program},
-    {"src/content/", Layer::program},
-    {"src/present/", Layer::program},
+    {"src/program_base/", Layer::programBase},
+    {"src/content/", Layer::content},
+    {"src/present/", Layer::presentation},
+    {"src/flow/", Layer::flow},
     {"src/hosts/", Layer::hosts},
     {"src/machine/", Layer::machine},
     {"src/app/", Layer::app},
@@ -44,6 +50,7 @@ constexpr Place kPlaces[] = {
     {"fuzz/", Layer::checks},
     {"bench/", Layer::checks},
 };
+// clang-format on
 
 // The only files of another layer that a layer may see besides the layers it may see whole.
 constexpr const char* kServices = "src/machine/services.h";
@@ -60,18 +67,31 @@ const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
       {Layer::common, {Layer::common}, {}},
       {Layer::formats, {Layer::formats, Layer::common}, {}},
-      {Layer::program, {Layer::program, Layer::formats, Layer::common}, {kServices}},
+      // The program: nothing includes upward, and only the services of the machine.
+      {Layer::programBase, {Layer::programBase, Layer::formats, Layer::common}, {kServices}},
+      {Layer::content,
+       {Layer::content, Layer::programBase, Layer::formats, Layer::common},
+       {kServices}},
+      {Layer::presentation,
+       {Layer::presentation, Layer::content, Layer::programBase, Layer::formats, Layer::common},
+       {kServices}},
+      {Layer::flow,
+       {Layer::flow, Layer::presentation, Layer::content, Layer::programBase, Layer::formats,
+        Layer::common},
+       {kServices}},
       {Layer::machine, {Layer::machine, Layer::common}, {}},
       {Layer::hosts, {Layer::hosts, Layer::machine, Layer::common}, {}},
       {Layer::app,
-       {Layer::app, Layer::program, Layer::hosts, Layer::machine, Layer::formats, Layer::common},
+       {Layer::app, Layer::flow, Layer::presentation, Layer::content, Layer::programBase,
+        Layer::hosts, Layer::machine, Layer::formats, Layer::common},
        {}},
       {Layer::tools, {Layer::tools, Layer::formats, Layer::common}, {kRunApi}},
       // The one exception: the generator writes the ROM that this header describes.
       {Layer::fontGenerator, {Layer::fontGenerator, Layer::common}, {kFontRom}},
       {Layer::checks,
-       {Layer::checks, Layer::common, Layer::formats, Layer::program, Layer::machine, Layer::hosts,
-        Layer::app, Layer::tools, Layer::fontGenerator},
+       {Layer::checks, Layer::common, Layer::formats, Layer::programBase, Layer::content,
+        Layer::presentation, Layer::flow, Layer::machine, Layer::hosts, Layer::app, Layer::tools,
+        Layer::fontGenerator},
        {}},
   };
   return table;
@@ -83,8 +103,14 @@ const char* layerName(Layer layer) {
       return "common code";
     case Layer::formats:
       return "the formats";
-    case Layer::program:
-      return "the program";
+    case Layer::programBase:
+      return "the program's base";
+    case Layer::content:
+      return "the program's content";
+    case Layer::presentation:
+      return "the program's presentation";
+    case Layer::flow:
+      return "the program's flow";
     case Layer::machine:
       return "the machine";
     case Layer::hosts:

@@ -46,6 +46,11 @@ TEST(Layers, AForbiddenIncludeInASmallTreeIsNamedWithItsLine) {
               "#include \"machine/machine.h\"\n");
   writeSource(root, "src/common/text.cpp",
               "#include \"common/text.h\"\n#include \"flow/walk.h\"\n");
+  // The program's layers in their order: content sits below the presentation.
+  writeSource(root, "src/present/stage.h", "#pragma once\n#include \"program_base/exit.h\"\n");
+  writeSource(root, "src/program_base/exit.h", "#pragma once\n");
+  writeSource(root, "src/content/catalogue.cpp",
+              "#include \"program_base/exit.h\"\n#include \"present/stage.h\"\n");
   writeSource(root, "tests/walk_tests.cpp",
               "#include \"machine/machine.h\"\n#include \"flow/private/state.h\"\n");
 
@@ -56,8 +61,10 @@ TEST(Layers, AForbiddenIncludeInASmallTreeIsNamedWithItsLine) {
             (std::vector<std::string>{
                 "src/common/text.cpp:2: includes \"flow/walk.h\": names no file of src/, tools/ or "
                 "tests/",
-                "src/flow/walk.cpp:3: includes \"machine/machine.h\": the program may not "
-                "see the machine",
+                "src/content/catalogue.cpp:2: includes \"present/stage.h\": the program's "
+                "content may not see the program's presentation",
+                "src/flow/walk.cpp:3: includes \"machine/machine.h\": the program's flow may "
+                "not see the machine",
                 "tests/walk_tests.cpp:2: includes \"flow/private/state.h\": a private header of "
                 "src/flow/ is seen only from inside that folder",
             }));

@@ -10,7 +10,7 @@
 
 #include "content/content_messages.h"
 #include "content/image_data.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
 #include "support/content_fixture.h"
 
 namespace qa98 {

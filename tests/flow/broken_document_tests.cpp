@@ -10,7 +10,7 @@
 #include "content/line_table.h"
 #include "content/text_file.h"
 #include "flow/document.h"
-#include "flow/walk.h"
+#include "flow/present_document.h"
 #include "hosts/automation/snapshot_writer.h"
 #include "present/stage.h"
 #include "support/content_fixture.h"

@@ -7,11 +7,11 @@
 
 #include "content/catalogue.h"
 #include "flow/program.h"
-#include "flow/program_exit.h"
-#include "flow/wait_factor.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "present/menu_place.h"
+#include "program_base/menu_state.h"
+#include "program_base/program_exit.h"
+#include "program_base/wait_factor.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

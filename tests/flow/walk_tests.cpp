@@ -3,8 +3,8 @@
 #include <regex>
 
 #include "content/line_table.h"
+#include "flow/present_document.h"
 #include "flow/program.h"
-#include "flow/walk.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "machine/services.h"

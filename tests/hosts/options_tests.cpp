@@ -72,4 +72,9 @@ TEST(HostOptions, RejectsBadOptionsWithOneLine) {
   }
 }
 
+TEST(HostOptions, OutOfRangeValuesNameTheRangeAllowed) {
+  EXPECT_EQ(split({"--scale=17"}).error, "bad value \"17\" for --scale (1 to 16)");
+  EXPECT_EQ(split({"--speed=0"}).error, "bad value \"0\" for --speed (0.01 to 1000)");
+}
+
 }  // namespace

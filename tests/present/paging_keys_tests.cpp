@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content/line_table.h"
-#include "flow/walk.h"
+#include "flow/present_document.h"
 #include "present/paging_keys.h"
 #include "support/document_builder.h"
 #include "support/present_fixture.h"

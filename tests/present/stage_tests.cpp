@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "machine/services.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 #include "present/stage.h"
 #include "support/present_fixture.h"
 #include "support/synthetic_portraits.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "content/catalogue.h"
-#include "flow/program_exit.h"
-#include "present/menu_place.h"
 #include "present/title_menu.h"
+#include "program_base/menu_state.h"
+#include "program_base/program_exit.h"
 #include "support/present_fixture.h"
 
 namespace qa98::test {

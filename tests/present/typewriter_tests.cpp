@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/line_table.h"
-#include "flow/wait_factor.h"
 #include "present/typewriter.h"
+#include "program_base/wait_factor.h"
 #include "support/click_trace.h"
 #include "support/present_fixture.h"
 

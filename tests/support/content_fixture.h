@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/program_exit.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "machine/trace_format.h"
+#include "program_base/program_exit.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

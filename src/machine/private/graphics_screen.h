@@ -44,7 +44,6 @@ class GraphicsScreen {
   void setDrawPage(int page);
   void setShownPage(int page);
   void setDrawColour(int colour) { drawColour_ = colour & (kColourCount - 1); }
-  int drawColour() const { return drawColour_; }
   const Palette& palette() const { return palette_; }
   void setPalette(const Palette& palette) { palette_ = palette; }
   bool isDisplayOn() const { return display_ == GraphicsDisplay::on; }

@@ -8,9 +8,9 @@
 
 #include "content/line_table.h"
 #include "content/text_file.h"
-#include "flow/program_exit.h"
 #include "formats/text_format.h"
 #include "hosts/automation/snapshot_writer.h"
+#include "program_base/program_exit.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

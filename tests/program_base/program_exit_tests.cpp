@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "flow/program_exit.h"
 #include "hosts/automation/snapshot_writer.h"
 #include "machine/text_snapshot.h"
+#include "program_base/program_exit.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 

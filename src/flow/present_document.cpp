@@ -1,11 +1,14 @@
-#include "flow/walk.h"
+#include "flow/present_document.h"
 
 #include "content/line_table.h"
 #include "machine/services.h"
 #include "present/document_lines.h"
 #include "present/paging_keys.h"
+#include "present/pattern_blit.h"
+#include "present/spin_wait.h"
 #include "present/stage.h"
 #include "present/typewriter.h"
+#include "program_base/screen_layout.h"
 
 namespace qa98 {
 
@@ -17,9 +20,8 @@ constexpr std::uint32_t kOpeningPause = 300000;
 constexpr std::uint32_t kAnswerStartPause = 300000;
 constexpr std::uint32_t kQuestionChangePause = 150000;
 constexpr std::uint32_t kLinePause = 30000;
-constexpr int kQuestionLines = 4;
-constexpr int kFirstAnswerPosition = 6;
-constexpr int kPausedAnswerLines = 7;  // the lines that fill the answer area
+// typeLine's position of the answer area's top row.
+constexpr int kFirstAnswerPosition = kAnswerTopRow - kQuestionTopRow;
 
 void placeAt(int slot, std::int16_t pattern) {
   blitPattern(gStageTable.slots[slot].planeOffset, pattern);
@@ -39,7 +41,7 @@ void changeQuestion() {
 }
 
 void typeQuestionGroup() {
-  for (int position = 0; position < kQuestionLines; ++position) {
+  for (int position = 0; position < kQuestionRows; ++position) {
     typeLine(gLineTable.questionCursor, static_cast<std::int16_t>(position));
     spinWait(kLinePause);
     ++gLineTable.questionCursor;
@@ -47,8 +49,12 @@ void typeQuestionGroup() {
 }
 
 void clearQuestionAndAnswerAreas() {
-  for (int row = 12; row <= 15; ++row) consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
-  for (int row = 18; row <= 24; ++row) consoleWrite(kConsole, "\x1b[%d;10H\x1b[K", row);
+  for (int row = kQuestionTopRow; row <= kQuestionBottomRow; ++row) {
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLabelColumn);
+  }
+  for (int row = kAnswerTopRow; row <= kAnswerBottomRow; ++row) {
+    consoleWrite(kConsole, "\x1b[%d;%dH\x1b[K", row, kLabelColumn);
+  }
 }
 
 void typeDocument() {
@@ -68,7 +74,7 @@ void typeDocument() {
     }
     typeLine(document.answerCursor, static_cast<std::int16_t>(typedInBlock + kFirstAnswerPosition));
     // Once the area is full the scroll paces the typing; those lines get no pause.
-    if (typedInBlock < kPausedAnswerLines) spinWait(kLinePause);
+    if (typedInBlock < kAnswerRows) spinWait(kLinePause);
     ++typedInBlock;
     ++document.answerCursor;
   }

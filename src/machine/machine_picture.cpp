@@ -1,3 +1,6 @@
+// The machine's composed picture, for its hosts: the shown graphics page with the text screen
+// in front, as RGB bytes or as 32-bit pixels of a host's texture, whole or by text rows.
+
 #include <array>
 
 #include "machine/cell_view.h"

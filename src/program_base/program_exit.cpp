@@ -1,4 +1,4 @@
-#include "flow/program_exit.h"
+#include "program_base/program_exit.h"
 
 namespace qa98 {
 
