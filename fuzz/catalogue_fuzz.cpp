@@ -29,6 +29,7 @@
 #include "formats/text_format.h"
 #include "machine/file_search.h"
 #include "machine/machine.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(searched(pattern) == expectedMatches(pattern), "the search lists what the disk holds");
 
-  qa98::pc98::Machine machine(disk());
+  qa98::pc98::Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(disk()));
   BreakingHost host;
   const std::string arguments[] = {"qa98"};
   qa98::app::runOnMachine(machine, host, arguments);

@@ -14,6 +14,7 @@
 #include "hosts/automation/snapshot_writer.h"
 #include "hosts/automation/trace_writer.h"
 #include "hosts/options.h"
+#include "volumes/directory_volume.h"
 
 namespace qa98::app {
 
@@ -69,7 +70,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     if (!recording->open(options.wavPath, error)) return reportBadOption(error);
   }
 
-  pc98::Machine machine(disk);
+  pc98::Machine machine(std::make_unique<volumes::DirectoryVolume>(disk));
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
   if (trace) machine.setTraceSink(trace.get());

@@ -18,6 +18,7 @@ enum class Layer {
   program,
   machine,
   hosts,
+  volumes,
   app,
   tools,
   fontGenerator,
@@ -30,25 +31,21 @@ struct Place {
   Layer layer;
 };
 constexpr Place kPlaces[] = {
-    {"src/common/", Layer::common},
-    {"src/formats/", Layer::formats},
-    {"src/flow/", Layer::program},
-    {"src/content/", Layer::program},
-    {"src/present/", Layer::program},
-    {"src/hosts/", Layer::hosts},
-    {"src/machine/", Layer::machine},
-    {"src/app/", Layer::app},
-    {"tools/fontgen/", Layer::fontGenerator},
-    {"tools/", Layer::tools},
-    {"tests/", Layer::checks},
-    {"fuzz/", Layer::checks},
-    {"bench/", Layer::checks},
+    {"src/common/", Layer::common},   {"src/formats/", Layer::formats},
+    {"src/flow/", Layer::program},    {"src/content/", Layer::program},
+    {"src/present/", Layer::program}, {"src/hosts/", Layer::hosts},
+    {"src/machine/", Layer::machine}, {"src/volumes/", Layer::volumes},
+    {"src/app/", Layer::app},         {"tools/fontgen/", Layer::fontGenerator},
+    {"tools/", Layer::tools},         {"tests/", Layer::checks},
+    {"fuzz/", Layer::checks},         {"bench/", Layer::checks},
 };
 
 // The only files of another layer that a layer may see besides the layers it may see whole.
 constexpr const char* kServices = "src/machine/services.h";
 constexpr const char* kRunApi = "src/app/run.h";
 constexpr const char* kFontRom = "src/machine/font_rom.h";
+// The machine's disk: the interface it owns, which the volumes implement.
+constexpr const char* kVolumeInterface = "src/machine/volume.h";
 
 // The table of allowed directions: who may include whom.
 struct Rule {
@@ -63,15 +60,19 @@ const std::vector<Rule>& rules() {
       {Layer::program, {Layer::program, Layer::formats, Layer::common}, {kServices}},
       {Layer::machine, {Layer::machine, Layer::common}, {}},
       {Layer::hosts, {Layer::hosts, Layer::machine, Layer::common}, {}},
+      {Layer::volumes, {Layer::volumes, Layer::common}, {kVolumeInterface}},
       {Layer::app,
-       {Layer::app, Layer::program, Layer::hosts, Layer::machine, Layer::formats, Layer::common},
+       {Layer::app, Layer::program, Layer::hosts, Layer::volumes, Layer::machine, Layer::formats,
+        Layer::common},
        {}},
-      {Layer::tools, {Layer::tools, Layer::formats, Layer::common}, {kRunApi}},
+      {Layer::tools,
+       {Layer::tools, Layer::volumes, Layer::formats, Layer::common},
+       {kRunApi, kVolumeInterface}},
       // The one exception: the generator writes the ROM that this header describes.
       {Layer::fontGenerator, {Layer::fontGenerator, Layer::common}, {kFontRom}},
       {Layer::checks,
        {Layer::checks, Layer::common, Layer::formats, Layer::program, Layer::machine, Layer::hosts,
-        Layer::app, Layer::tools, Layer::fontGenerator},
+        Layer::volumes, Layer::app, Layer::tools, Layer::fontGenerator},
        {}},
   };
   return table;
@@ -89,6 +90,8 @@ const char* layerName(Layer layer) {
       return "the machine";
     case Layer::hosts:
       return "a host";
+    case Layer::volumes:
+      return "the volumes";
     case Layer::app:
       return "the app";
     case Layer::tools:
