@@ -9,12 +9,12 @@
 #include "app/help_text.h"
 #include "app/host_choice.h"
 #include "app/installed_samples.h"
+#include "app/machine_disk.h"
 #include "app/missing_data.h"
 #include "hosts/audio/buzzer_recording.h"
 #include "hosts/automation/snapshot_writer.h"
 #include "hosts/automation/trace_writer.h"
 #include "hosts/options.h"
-#include "volumes/directory_volume.h"
 
 namespace qa98::app {
 
@@ -26,6 +26,12 @@ constexpr int kHelpStatus = 0;
 int reportBadOption(const std::string& error) {
   std::fprintf(stderr, "qa98: %s\n", error.c_str());
   return kBadOptionStatus;
+}
+
+std::filesystem::path directoryOf(const host::HostOptions& options) {
+  const std::filesystem::path directory =
+      options.diskDirectory.empty() ? "." : options.diskDirectory;
+  return options.diskFolder.empty() ? directory : directory / options.diskFolder;
 }
 
 }  // namespace
@@ -43,10 +49,10 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     return kHelpStatus;
   }
   // The machine's disk; the process's own directory stays where qa98 was started.
-  const std::filesystem::path disk = options.diskDirectory.empty() ? "." : options.diskDirectory;
-  if (std::error_code ignored; !std::filesystem::is_directory(disk, ignored)) {
-    return reportBadOption("--dir=" + options.diskDirectory + ": no such directory");
-  }
+  std::string diskError;
+  MachineDisk disk =
+      openMachineDisk(options.diskDirectory, options.diskFolder, options.diskNumber, diskError);
+  if (!disk.volume) return reportBadOption(diskError);
 
   // A host that cannot be had is refused before any file is made.
   const HostChoice choice = chooseHost(options, window);
@@ -70,7 +76,8 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     if (!recording->open(options.wavPath, error)) return reportBadOption(error);
   }
 
-  pc98::Machine machine(std::make_unique<volumes::DirectoryVolume>(disk));
+  const bool isImage = disk.isImage;
+  pc98::Machine machine(std::move(disk.volume));
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
   if (trace) machine.setTraceSink(trace.get());
@@ -92,8 +99,12 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
       std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
   }
   if (!outcome.fatalMessage.empty()) {
+    const std::string note =
+        isImage ? missingDataNoteInImage(outcome.fatalMessage, disk.place, disk.hasImageFile,
+                                         installedSamples())
+                : missingDataNote(outcome.fatalMessage, directoryOf(options), installedSamples());
     std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
+                 note.c_str());
   }
   return outcome.exitStatus;
 }
