@@ -242,6 +242,7 @@ class FatFileSystem final : public FileSystem {
   std::vector<std::uint32_t> chain(std::uint32_t first, std::uint64_t wanted,
                                    const std::string& name) const {
     std::vector<std::uint32_t> clusters;
+    std::vector<bool> visited(std::size_t{clusterCount_} + 2, false);
     std::uint32_t cluster = first;
     const bool whole = wanted == 0;
     if (!whole && wanted > clusterCount_) {
@@ -252,9 +253,11 @@ class FatFileSystem final : public FileSystem {
         throw UnknownDisk("the clusters of " + shownName(name) + " leave the volume at " +
                           std::to_string(cluster));
       }
-      if (clusters.size() >= clusterCount_) {
-        throw UnknownDisk("the clusters of " + shownName(name) + " loop");
+      if (visited[cluster]) {
+        throw UnknownDisk("the clusters of " + shownName(name) + " loop at cluster " +
+                          std::to_string(cluster));
       }
+      visited[cluster] = true;
       clusters.push_back(cluster);
       const std::uint32_t next = nextCluster(cluster);
       if (isEndOfChain(next)) {

@@ -149,12 +149,18 @@ std::string zipArchive(const fs::path& directory, const std::string& folder) {
 }
 
 std::string lzhStoredArchive(const fs::path& directory, const std::string& folder) {
-  std::string archive;
+  std::vector<std::pair<std::string, std::string>> entries;
   for (const fs::path& file : filesOf(directory)) {
-    const std::string bytes = readWholeFile(file);
     std::string name = folder.empty() ? "" : folder + "\\";
     for (char& character : name) character = character == '/' ? '\\' : character;
-    name += file.filename().string();
+    entries.emplace_back(name + file.filename().string(), readWholeFile(file));
+  }
+  return lzhStoredEntries(entries);
+}
+
+std::string lzhStoredEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string archive;
+  for (const auto& [name, bytes] : entries) {
     std::string header(22 + name.size() + 2, '\0');
     header[0] = static_cast<char>(header.size() - 2);
     std::copy_n("-lh0-", 5, header.begin() + 2);

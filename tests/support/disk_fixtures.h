@@ -31,5 +31,7 @@ std::string zipArchive(const std::filesystem::path& directory, const std::string
 
 // An LZH archive with level 0 headers and the files stored (-lh0-), each named `folder\name`.
 std::string lzhStoredArchive(const std::filesystem::path& directory, const std::string& folder);
+// The same for entries given as (name as stored, bytes).
+std::string lzhStoredEntries(const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace qa98::test
