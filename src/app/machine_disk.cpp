@@ -26,12 +26,16 @@ std::string listed(const std::vector<volumes::FolderPath>& folders) {
 
 // Every data file of the folder read once, so that a broken chain or a file that does not
 // unpack stops qa98 here, with its reason, and not half way through a set.
+// As many text files as the reader lists, in the disk's order.
 void readDataFiles(const volumes::FileSystem& files, const volumes::FolderPath& folder,
                    bool& hasImageFile) {
+  int textFiles = 0;
   for (const volumes::FileEntry& entry : files.list(folder)) {
     if (entry.isFolder || entry.isHidden || !volumes::isDataFileName(entry.name)) continue;
+    const bool isImageFile = volumes::isSameDosName(entry.name, kImageFileName);
+    if (!isImageFile && ++textFiles > kMaxTextDataFiles) continue;
     volumes::readWholeFile(files, folder, entry, kMaxDataFileBytes);
-    hasImageFile |= volumes::isSameDosName(entry.name, kImageFileName);
+    hasImageFile |= isImageFile;
   }
 }
 
@@ -49,7 +53,9 @@ MachineDisk openMachineDisk(const std::string& directory, const std::string& fol
               " is a directory; --disk chooses a disk of an image";
       return result;
     }
-    const std::filesystem::path chosen = folder.empty() ? path : path / folder;
+    // The folder lies inside the directory, whether or not it begins with a '/'.
+    const std::filesystem::path chosen =
+        folder.empty() ? path : path / std::filesystem::path(folder).relative_path();
     if (!std::filesystem::is_directory(chosen, status)) {
       error = "--folder=" + folder + ": no such folder in " + path.string();
       return result;

@@ -31,7 +31,9 @@ int reportBadOption(const std::string& error) {
 std::filesystem::path directoryOf(const host::HostOptions& options) {
   const std::filesystem::path directory =
       options.diskDirectory.empty() ? "." : options.diskDirectory;
-  return options.diskFolder.empty() ? directory : directory / options.diskFolder;
+  return options.diskFolder.empty()
+             ? directory
+             : directory / std::filesystem::path(options.diskFolder).relative_path();
 }
 
 }  // namespace

@@ -111,11 +111,13 @@ void ArchiveFileSystem::addFolder(const std::vector<std::string>& parts) {
 
 void ArchiveFileSystem::addFile(const std::vector<std::string>& parts, std::string bytes,
                                 std::uint16_t dosTime, std::uint16_t dosDate) {
+  // Every entry unpacked counts toward the whole, kept or not.
+  countBytes(bytes.size(), shownName(parts.empty() ? std::string() : parts.back()));
+  totalBytes_ += bytes.size();
   if (isRefusedName(parts)) {
     ++skippedNames_;
     return;
   }
-  countBytes(bytes.size(), shownName(parts.back()));
   const FolderPath folderPath(parts.begin(), parts.end() - 1);
   Folder& folder = folderAt(folderPath);
   const std::string& name = parts.back();
@@ -124,7 +126,6 @@ void ArchiveFileSystem::addFile(const std::vector<std::string>& parts, std::stri
     ++skippedNames_;  // a second file by one name: the first is kept
     return;
   }
-  totalBytes_ += bytes.size();
   FileEntry entry;
   entry.name = name;
   entry.size = bytes.size();

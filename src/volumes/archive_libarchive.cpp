@@ -121,7 +121,9 @@ std::shared_ptr<const ArchiveFileSystem> readZipOrOtherArchive(
     struct archive_entry* entry = nullptr;
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) break;
-    if (status < ARCHIVE_WARN) throw UnknownDisk(failure(reader.get(), "a broken entry"));
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      throw UnknownDisk(failure(reader.get(), "a broken entry"));
+    }
     if (!files) {
       const char* format = archive_format_name(reader.get());
       files = std::make_shared<ArchiveFileSystem>(std::string(format != nullptr ? format : "an") +

@@ -173,10 +173,6 @@ class FatFileSystem final : public FileSystem {
       }
       if (next == nullptr) throw UnknownDisk("no folder " + shownName(name));
       const std::uint32_t cluster = next->firstCluster;
-      if (cluster == 0) {  // ".." of a first-level folder: the root
-        entries = readRootFolder();
-        continue;
-      }
       if (std::find(seen.begin(), seen.end(), cluster) != seen.end()) {
         throw UnknownDisk("the folder " + shownName(name) + " holds itself");
       }
@@ -214,7 +210,6 @@ class FatFileSystem final : public FileSystem {
     FolderPath parent(folder.begin(), folder.end() - 1);
     for (const Raw& entry : parent.empty() ? readRootFolder() : folderEntries(parent)) {
       if (entry.entry.isFolder && isSameDosName(entry.entry.name, folder.back())) {
-        if (entry.firstCluster == 0) return readRootFolder();
         return readFolderAt(entry.firstCluster);
       }
     }
