@@ -136,7 +136,8 @@ std::multiset<std::string> expectedMatches(const std::string& pattern) {
 }
 
 std::multiset<std::string> searched(const std::string& pattern) {
-  qa98::pc98::FileSearch search(disk());
+  qa98::volumes::DirectoryVolume volume(disk());
+  qa98::pc98::FileSearch search(volume);
   qa98::FindRecord record{};
   std::multiset<std::string> names;
   for (int result = search.findFirst(pattern.c_str(), 0, record); result == 0;
