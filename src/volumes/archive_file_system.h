@@ -68,8 +68,9 @@ std::vector<std::string> splitArchivePath(std::string_view path, bool backslashS
 // The archives: ZIP and the other kinds libarchive reads, and LZH through liblhasa. Nothing
 // when the bytes are no archive of a kind these read; throws UnknownDisk for a broken one.
 std::shared_ptr<const ArchiveFileSystem> readZipOrOtherArchive(
-    std::shared_ptr<const ByteSource> source);
-std::shared_ptr<const ArchiveFileSystem> readLzhArchive(std::shared_ptr<const ByteSource> source);
+    const std::shared_ptr<const ByteSource>& source);
+std::shared_ptr<const ArchiveFileSystem> readLzhArchive(
+    const std::shared_ptr<const ByteSource>& source);
 
 // True when the start of the file says ZIP or LZH.
 bool looksLikeZip(const ByteSource& source);

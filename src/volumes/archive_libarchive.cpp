@@ -103,7 +103,7 @@ bool looksLikeZip(const ByteSource& source) {
 }
 
 std::shared_ptr<const ArchiveFileSystem> readZipOrOtherArchive(
-    std::shared_ptr<const ByteSource> source) {
+    const std::shared_ptr<const ByteSource>& source) {
   std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
   if (!reader) throw UnknownDisk("the archive library could not start");
   archive_read_support_format_all(reader.get());

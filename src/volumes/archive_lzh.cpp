@@ -137,7 +137,8 @@ bool looksLikeLzh(const ByteSource& source) {
          start[20] <= 3;
 }
 
-std::shared_ptr<const ArchiveFileSystem> readLzhArchive(std::shared_ptr<const ByteSource> source) {
+std::shared_ptr<const ArchiveFileSystem> readLzhArchive(
+    const std::shared_ptr<const ByteSource>& source) {
   StreamCursor cursor{source.get()};
   std::unique_ptr<LHAInputStream, LhasaDeleter> stream(lha_input_stream_new(&kStreamType, &cursor));
   if (!stream) throw UnknownDisk("the LZH reader could not start");

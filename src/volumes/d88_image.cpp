@@ -52,7 +52,7 @@ struct Sector {
 
 class D88Disk final : public BlockDevice {
  public:
-  D88Disk(std::shared_ptr<const ByteSource> source, std::vector<std::uint64_t> sectorOffsets,
+  D88Disk(const std::shared_ptr<const ByteSource>& source, std::vector<std::uint64_t> sectorOffsets,
           DiskGeometry geometry)
       : source_(std::move(source)), sectorOffsets_(std::move(sectorOffsets)), geometry_(geometry) {}
 
@@ -194,7 +194,7 @@ DiskChoice readOneDisk(const std::shared_ptr<const ByteSource>& source, std::uin
 
 }  // namespace
 
-std::unique_ptr<DiskContainer> readD88(std::shared_ptr<const ByteSource> source) {
+std::unique_ptr<DiskContainer> readD88(const std::shared_ptr<const ByteSource>& source) {
   auto container = std::make_unique<DiskContainer>();
   container->kind = "D88 floppy image";
   std::uint64_t at = 0;

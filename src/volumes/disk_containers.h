@@ -29,18 +29,18 @@ struct DiskContainer {
 // The container of the file named `fileName` (its extension tells raw images apart), or
 // nothing when the bytes are no disk image this reader knows the kind of. Throws UnknownDisk
 // when they are of a known kind but broken.
-std::unique_ptr<DiskContainer> readDiskContainer(std::shared_ptr<const ByteSource> source,
+std::unique_ptr<DiskContainer> readDiskContainer(const std::shared_ptr<const ByteSource>& source,
                                                  std::string_view fileName);
 
 // The parts of it, for the fuzzers and the tests.
-std::unique_ptr<DiskContainer> readD88(std::shared_ptr<const ByteSource> source);
-std::unique_ptr<DiskContainer> readFdi(std::shared_ptr<const ByteSource> source);
-std::unique_ptr<DiskContainer> readHdi(std::shared_ptr<const ByteSource> source);
-std::unique_ptr<DiskContainer> readNhd(std::shared_ptr<const ByteSource> source);
+std::unique_ptr<DiskContainer> readD88(const std::shared_ptr<const ByteSource>& source);
+std::unique_ptr<DiskContainer> readFdi(const std::shared_ptr<const ByteSource>& source);
+std::unique_ptr<DiskContainer> readHdi(const std::shared_ptr<const ByteSource>& source);
+std::unique_ptr<DiskContainer> readNhd(const std::shared_ptr<const ByteSource>& source);
 // A raw floppy image by its size, or nothing for a size of no standard format.
-std::unique_ptr<DiskContainer> readRawFloppy(std::shared_ptr<const ByteSource> source);
+std::unique_ptr<DiskContainer> readRawFloppy(const std::shared_ptr<const ByteSource>& source);
 // The partitions of a hard disk from its table in sector 1; a disk without a table is one
 // disk as a whole.
-std::vector<DiskChoice> readPartitions(std::shared_ptr<const BlockDevice> disk);
+std::vector<DiskChoice> readPartitions(const std::shared_ptr<const BlockDevice>& disk);
 
 }  // namespace qa98::volumes

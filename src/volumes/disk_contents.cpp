@@ -75,8 +75,8 @@ bool isDataFileName(std::string_view name) {
          (matchesDosPattern("qaimg.dat", name) || matchesDosPattern("qatxt.*", name));
 }
 
-DiskContents readDiskContents(std::shared_ptr<const ByteSource> source, std::string_view fileName,
-                              int disk) {
+DiskContents readDiskContents(const std::shared_ptr<const ByteSource>& source,
+                              std::string_view fileName, int disk) {
   if (disk < 0) throw UnknownDisk("no disk " + std::to_string(disk));
   if (looksLikeLzh(*source)) return fromArchive(readLzhArchive(source));
   if (looksLikeZip(*source)) {

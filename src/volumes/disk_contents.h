@@ -27,8 +27,8 @@ struct DiskContents {
 // for a file that is no image or archive this reader knows, or a broken one.
 DiskContents openDiskContents(const std::filesystem::path& path, int disk);
 // The same from bytes already in hand (the fuzzers, the tests); `fileName` as the file's name.
-DiskContents readDiskContents(std::shared_ptr<const ByteSource> source, std::string_view fileName,
-                              int disk);
+DiskContents readDiskContents(const std::shared_ptr<const ByteSource>& source,
+                              std::string_view fileName, int disk);
 
 // The folders that hold qaimg.dat and at least one qatxt.* file (ordinary files, the names as
 // DOS matches them), from the root down in the disk's order. Bounded in depth and count; throws

@@ -97,7 +97,7 @@ bool hasNhdSignature(const ByteSource& source) {
 
 }  // namespace
 
-std::unique_ptr<DiskContainer> readFdi(std::shared_ptr<const ByteSource> source) {
+std::unique_ptr<DiskContainer> readFdi(const std::shared_ptr<const ByteSource>& source) {
   std::uint64_t claimed = 0;
   const LaidOut layout = readCommonHeader(*source, claimed, "FDI");
   checkLayout(layout, claimed, 2, *source, "FDI");
@@ -107,7 +107,7 @@ std::unique_ptr<DiskContainer> readFdi(std::shared_ptr<const ByteSource> source)
   return container;
 }
 
-std::unique_ptr<DiskContainer> readHdi(std::shared_ptr<const ByteSource> source) {
+std::unique_ptr<DiskContainer> readHdi(const std::shared_ptr<const ByteSource>& source) {
   std::uint64_t claimed = 0;
   const LaidOut layout = readCommonHeader(*source, claimed, "HDI");
   checkLayout(layout, claimed, 16, *source, "HDI");
@@ -118,7 +118,7 @@ std::unique_ptr<DiskContainer> readHdi(std::shared_ptr<const ByteSource> source)
   return container;
 }
 
-std::unique_ptr<DiskContainer> readNhd(std::shared_ptr<const ByteSource> source) {
+std::unique_ptr<DiskContainer> readNhd(const std::shared_ptr<const ByteSource>& source) {
   std::array<std::uint8_t, 0x120> header{};
   if (source->size() < 0x200 || !hasNhdSignature(*source)) {
     throw UnknownDisk("NHD header missing");
@@ -141,7 +141,7 @@ std::unique_ptr<DiskContainer> readNhd(std::shared_ptr<const ByteSource> source)
   return container;
 }
 
-std::unique_ptr<DiskContainer> readRawFloppy(std::shared_ptr<const ByteSource> source) {
+std::unique_ptr<DiskContainer> readRawFloppy(const std::shared_ptr<const ByteSource>& source) {
   struct Format {
     std::uint64_t bytes;
     DiskGeometry geometry;
@@ -165,7 +165,7 @@ std::unique_ptr<DiskContainer> readRawFloppy(std::shared_ptr<const ByteSource> s
   return nullptr;
 }
 
-std::unique_ptr<DiskContainer> readDiskContainer(std::shared_ptr<const ByteSource> source,
+std::unique_ptr<DiskContainer> readDiskContainer(const std::shared_ptr<const ByteSource>& source,
                                                  std::string_view fileName) {
   const std::string extension = lowerExtension(fileName);
   if (extension == "d88" || extension == "d98" || extension == "88d" || extension == "98d") {

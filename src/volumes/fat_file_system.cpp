@@ -301,7 +301,8 @@ class FatFileSystem final : public FileSystem {
       while (!extension.empty() && extension.back() == ' ') extension.pop_back();
       if (base == "." || base == "..") continue;
       Raw raw;
-      raw.entry.name = extension.empty() ? base : base + "." + extension;
+      raw.entry.name = base;
+      if (!extension.empty()) raw.entry.name.append(".").append(extension);
       raw.entry.isFolder = (attributes & kFolder) != 0;
       raw.entry.isHidden = (attributes & (kHidden | kSystem)) != 0;
       raw.entry.dosTime = loadU16(entry, 22);

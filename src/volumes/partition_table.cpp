@@ -37,7 +37,7 @@ std::string shownName(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<DiskChoice> readPartitions(std::shared_ptr<const BlockDevice> disk) {
+std::vector<DiskChoice> readPartitions(const std::shared_ptr<const BlockDevice>& disk) {
   const DiskGeometry geometry = disk->geometry();
   std::array<std::uint8_t, kTableBytes> table{};
   if (disk->size() < geometry.sectorBytes + kTableBytes) {

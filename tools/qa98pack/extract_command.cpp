@@ -32,7 +32,7 @@ std::string hostName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     base = name.substr(0, dot);
     extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-    const auto safe = [](std::string part, std::size_t length) {
+    const auto safe = [](const std::string& part, std::size_t length) {
       std::string kept;
       for (char character : part) {
         const bool plain =
