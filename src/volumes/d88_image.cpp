@@ -52,7 +52,7 @@ struct Sector {
 
 class D88Disk final : public BlockDevice {
  public:
-  D88Disk(const std::shared_ptr<const ByteSource>& source, std::vector<std::uint64_t> sectorOffsets,
+  D88Disk(std::shared_ptr<const ByteSource> source, std::vector<std::uint64_t> sectorOffsets,
           DiskGeometry geometry)
       : source_(std::move(source)), sectorOffsets_(std::move(sectorOffsets)), geometry_(geometry) {}
 
