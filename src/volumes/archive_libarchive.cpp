@@ -125,9 +125,13 @@ std::shared_ptr<const ArchiveFileSystem> readZipOrOtherArchive(
       throw UnknownDisk(failure(reader.get(), "a broken entry"));
     }
     if (!files) {
+      // ZIP's name tells the first entry's method ("ZIP 2.0 (deflation)"); the kind is enough.
       const char* format = archive_format_name(reader.get());
-      files = std::make_shared<ArchiveFileSystem>(std::string(format != nullptr ? format : "an") +
-                                                  " archive");
+      const bool isZip =
+          (archive_format(reader.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
+      files = std::make_shared<ArchiveFileSystem>(
+          (isZip ? std::string("ZIP") : std::string(format != nullptr ? format : "an")) +
+          " archive");
     }
     files->countEntry();
     const std::optional<std::string> name = entryName(entry);
