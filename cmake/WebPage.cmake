@@ -13,7 +13,7 @@ add_executable(qa98_page
   app/fatal_message.cpp
   app/run_on_machine.cpp
   app/web_main.cpp)
-target_link_libraries(qa98_page PRIVATE qa98_program qa98_web_host)
+target_link_libraries(qa98_page PRIVATE qa98_program qa98_web_host qa98_volumes)
 
 file(GLOB QA98_PAGE_SAMPLES CONFIGURE_DEPENDS "${QA98_NATIVE_SAMPLES_DIR}/*")
 set(QA98_PAGE_FILES

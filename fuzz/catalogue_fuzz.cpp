@@ -29,6 +29,7 @@
 #include "formats/text_format.h"
 #include "machine/file_search.h"
 #include "machine/machine.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -135,7 +136,8 @@ std::multiset<std::string> expectedMatches(const std::string& pattern) {
 }
 
 std::multiset<std::string> searched(const std::string& pattern) {
-  qa98::pc98::FileSearch search(disk());
+  qa98::volumes::DirectoryVolume volume(disk());
+  qa98::pc98::FileSearch search(volume);
   qa98::FindRecord record{};
   std::multiset<std::string> names;
   for (int result = search.findFirst(pattern.c_str(), 0, record); result == 0;
@@ -204,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(searched(pattern) == expectedMatches(pattern), "the search lists what the disk holds");
 
-  qa98::pc98::Machine machine(disk());
+  qa98::pc98::Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(disk()));
   BreakingHost host;
   const std::string arguments[] = {"qa98"};
   qa98::app::runOnMachine(machine, host, arguments);

@@ -29,6 +29,7 @@
 #include "present/keys.h"
 #include "present/stage.h"
 #include "program_base/program_exit.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   qa98::resetProgramState();
-  qa98::pc98::Machine machine(disk());
+  qa98::pc98::Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(disk()));
   BreakingHost breaking;
   machine.attachHost(&breaking);
   qa98::MachineBinding binding(machine);

@@ -5,10 +5,11 @@ Runs the benchmarks (build/release/bench/qa98_bench) and the process-level figur
 optimised reader that make run builds (build/run/qa98): the window's CPU while idle in the menu
 and while typing (under Xvfb), the terminal host's CPU while typing (in tmux), the window's
 largest resident size, the first menu frame with 150 sets, the headless start-up with 150 sets,
-and the pacing of real to virtual time over a set. Prints min / median / max of each, the
-X server's or tmux's share beside the figures that have one, and whether each goal is met.
-The peer column is fixed reference data (a general DOS emulator measured once on this kind of
-machine); it is printed, never run.
+the time qa98pack takes to open a 500 MB HDI and list its sets, and the pacing of real to
+virtual time over a set. Prints min / median / max of each, the X server's or tmux's share
+beside the figures that have one, and whether each goal is met. The peer column is fixed
+reference data (a general DOS emulator measured once on this kind of machine); it is printed,
+never run.
 """
 
 import argparse
@@ -22,6 +23,7 @@ import sys
 import tempfile
 import time
 import json
+import struct
 from pathlib import Path
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -68,6 +70,33 @@ def make_directory(root, name, source, copies, qa98pack, image):
         shutil.copyfile(first, directory / f"qatxt.{number}")
     shutil.copyfile(image, directory / "qaimg.dat")
     return directory
+
+
+def make_large_hdi(root, samples):
+    """A 500 MB HDI hard disk (sparse): the PC-98 partition table, one FAT16 partition made
+    by mtools, the sample sets in /QA/SETS."""
+    heads, track_sectors, sector_bytes = 8, 17, 512
+    cylinder_bytes = heads * track_sectors * sector_bytes
+    cylinders = 500 * 1024 * 1024 // cylinder_bytes
+    disk_bytes = cylinders * cylinder_bytes
+    path = root / "large.hdi"
+    with open(path, "wb") as image:
+        header = bytearray(4096)
+        struct.pack_into("<IIIIIIII", header, 0, 0, 0, 4096, disk_bytes, sector_bytes,
+                         track_sectors, heads, cylinders)
+        table = bytearray(cylinder_bytes)
+        struct.pack_into("<BBHBBHBBHBBH16s", table, sector_bytes, 0xA0, 0xA1, 0, 0, 0, 0, 0, 0, 1,
+                         0, 0, cylinders - 1, b"MS-DOS 6.20")
+        image.write(header + table)
+        image.truncate(4096 + disk_bytes)
+    partition = f"{path}@@{4096 + cylinder_bytes}"
+    sectors = (cylinders - 1) * heads * track_sectors
+    subprocess.run(["mformat", "-i", partition, "-T", str(sectors), "-h", str(heads), "-s",
+                    str(track_sectors), "::"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["mmd", "-i", partition, "::/QA", "::/QA/SETS"], check=True)
+    subprocess.run(["mcopy", "-i", partition, *sorted(str(file) for file in Path(samples).iterdir()),
+                    "::/QA/SETS/"], check=True)
+    return path
 
 
 # ---- Processes --------------------------------------------------------------------------------
@@ -230,6 +259,14 @@ class Bench:
                         "--keys=esc"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return (time.monotonic() - start) * 1000
 
+    def large_hdi_list(self):
+        """qa98pack list on a 500 MB HDI: open it, read its partition table and FAT, find and
+        list its sets, read their data files."""
+        start = time.monotonic()
+        subprocess.run([self.args.qa98pack, "list", str(self.root / "large.hdi")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return (time.monotonic() - start) * 1000
+
     def pacing(self, host):
         shots = Path(tempfile.mkdtemp(dir=self.root))
         trace = shots / "trace.txt"
@@ -290,6 +327,7 @@ def main():
         make_directory(root, "menu150", full_set_source("メニュー"), 150, arguments.qa98pack,
                        arguments.image)
         make_directory(root, "pacing", short_set_source(), 1, arguments.qa98pack, arguments.image)
+        make_large_hdi(root, Path(arguments.image).parent)
         bench = Bench(arguments, root, xvfb)
         figures = {}
 
@@ -308,6 +346,7 @@ def main():
         measure("terminal typing", bench.terminal_typing)
         measure("first frame", bench.first_menu_frame)
         measure("headless start", bench.headless_start)
+        measure("large hdi list", bench.large_hdi_list)
     finally:
         xvfb.close()
         shutil.rmtree(root, ignore_errors=True)
@@ -348,6 +387,9 @@ def main():
          statistics.median(figures["first frame"]) < 50),
         ("headless start-up, 150 sets", "< 10 ms", spread(figures["headless start"], " ms", 1),
          "", "", statistics.median(figures["headless start"]) < 10),
+        ("qa98pack list of a 500 MB HDI (open, partition, FAT16, find the sets)", "< 100 ms",
+         spread(figures["large hdi list"], " ms", 1), "", "",
+         statistics.median(figures["large hdi list"]) < 100),
         ("turbo walk of a 150-line set, CPU", "≤ 1.3 × its busy loops alone",
          f"{spread(walk_cpu, ' ms', 1)} against {spread(walk_floor, ' ms', 1)} "
          f"({spread(walk_ratio, ' ×')})" if walk else "not run", "", "",

@@ -18,6 +18,12 @@ report=${FUZZ_REPORT:-build/fuzz-report}
 
 # The files each target aims at: its line coverage is counted over these.
 declare -A aims=(
+  [archive_fuzz]="src/volumes/archive_file_system.cpp src/volumes/archive_libarchive.cpp src/volumes/archive_lzh.cpp"
+  [d88_fuzz]="src/volumes/d88_image.cpp src/volumes/fat_file_system.cpp"
+  [fat_fuzz]="src/volumes/fat_file_system.cpp src/volumes/folder_volume.cpp src/volumes/file_system.cpp"
+  [fdi_fuzz]="src/volumes/disk_images.cpp src/volumes/fat_file_system.cpp"
+  [hdi_fuzz]="src/volumes/disk_images.cpp src/volumes/partition_table.cpp src/volumes/fat_file_system.cpp"
+  [nhd_fuzz]="src/volumes/disk_images.cpp src/volumes/partition_table.cpp src/volumes/fat_file_system.cpp"
   [catalogue_fuzz]="src/content/catalogue.cpp src/machine/file_search.cpp src/machine/file_table.cpp src/common/dos_name.cpp"
   [console_fuzz]="src/machine/console.cpp src/machine/text_screen.cpp"
   [document_fuzz]="src/content/text_file.cpp src/formats/text_format.cpp src/flow/document.cpp src/flow/present_document.cpp src/present/paging_keys.cpp src/present/typewriter.cpp"

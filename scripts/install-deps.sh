@@ -6,7 +6,8 @@
 #         benchmark uses (make web, make serve-web, make bench-web)
 #   test  everything: web's, and the compilers, tools and libraries of every test, the
 #         sanitizers, the fuzzers and their coverage, the X server of the window tests, the
-#         lint, and tmux for the terminal's figures (make test, make lint, make fuzz,
+#         lint, tmux for the terminal's figures, mtools and zip for the disk images and
+#         archives the tests make (make test, make lint, make fuzz,
 #         make bench; the default)
 # Needs root (or sudo) only when something has to be installed.
 set -euo pipefail
@@ -20,16 +21,18 @@ case "$group" in
     ;;
 esac
 
-# scdoc and groff make the man pages, and the --help text that is made from them.
+# scdoc and groff make the man pages, and the --help text that is made from them. libarchive
+# and liblhasa read ZIP and LZH archives.
 run_packages=(
   build-essential cmake ninja-build pkg-config libpng-dev libsdl2-dev libx11-dev unifont
-  scdoc groff-base
+  scdoc groff-base libarchive-dev liblhasa-dev
 )
 web_packages=(emscripten chromium)
 test_packages=(
   clang clang-format clang-tidy libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils openbox python3 tmux
   man-db lintian desktop-file-utils appstream
+  mtools zip
 )
 
 updated=false

@@ -5,6 +5,7 @@
 #include "hosts/automation/key_script_player.h"
 #include "machine/machine.h"
 #include "machine/text_snapshot.h"
+#include "volumes/directory_volume.h"
 
 namespace qa98::app {
 
@@ -43,7 +44,7 @@ std::optional<RunOutcome> runWithKeyScript(
     error = parsed.error;
     return std::nullopt;
   }
-  pc98::Machine machine(disk);
+  pc98::Machine machine(std::make_unique<volumes::DirectoryVolume>(disk));
   KeyWaitHost host(std::move(parsed.script), onKeyWait);
   const std::string arguments[] = {"qa98"};
   return runOnMachine(machine, host, arguments);

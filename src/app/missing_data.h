@@ -15,5 +15,10 @@ namespace qa98::app {
 // names the sample sets it came with (`installedSamples`) and the option that opens them.
 std::string missingDataNote(std::string_view fatalMessage, const std::filesystem::path& disk,
                             const std::optional<std::filesystem::path>& installedSamples);
+// The same for a disk image or archive: `place` names it and what was searched in it ("set.d88,
+// every folder"), `hasImageFile` whether the chosen folder holds qaimg.dat.
+std::string missingDataNoteInImage(std::string_view fatalMessage, const std::string& place,
+                                   bool hasImageFile,
+                                   const std::optional<std::filesystem::path>& installedSamples);
 
 }  // namespace qa98::app

@@ -9,6 +9,7 @@
 #include "app/help_text.h"
 #include "app/host_choice.h"
 #include "app/installed_samples.h"
+#include "app/machine_disk.h"
 #include "app/missing_data.h"
 #include "hosts/audio/buzzer_recording.h"
 #include "hosts/automation/snapshot_writer.h"
@@ -27,6 +28,26 @@ int reportBadOption(const std::string& error) {
   return kBadOptionStatus;
 }
 
+// The directory a directory disk reads (`directory` is "" for the current one).
+std::filesystem::path directoryOf(const std::string& directory, const std::string& folder) {
+  const std::filesystem::path path = directory.empty() ? "." : directory;
+  return folder.empty() ? path : path / std::filesystem::path(folder).relative_path();
+}
+
+// --dir's value, or without it the current directory; an installed qa98 started where there
+// are no sets shows the samples it came with, and says so.
+std::string chosenDirectory(const host::HostOptions& options) {
+  if (!options.diskDirectory.empty()) return options.diskDirectory;
+  const std::filesystem::path disk = diskWithoutDirOption(".", installedSamples());
+  if (disk == ".") return {};
+  std::error_code ignored;
+  std::fprintf(stderr,
+               "qa98: no Q&A sets in %s: showing the samples that came with qa98, in %s "
+               "(--dir=DIR opens other sets)\n",
+               std::filesystem::current_path(ignored).c_str(), disk.c_str());
+  return disk.string();
+}
+
 }  // namespace
 
 int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window) {
@@ -42,19 +63,10 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     return kHelpStatus;
   }
   // The machine's disk; the process's own directory stays where qa98 was started.
-  const std::filesystem::path disk = options.diskDirectory.empty()
-                                         ? diskWithoutDirOption(".", installedSamples())
-                                         : std::filesystem::path(options.diskDirectory);
-  if (std::error_code ignored; !std::filesystem::is_directory(disk, ignored)) {
-    return reportBadOption("--dir=" + options.diskDirectory + ": no such directory");
-  }
-  if (options.diskDirectory.empty() && disk != ".") {
-    std::error_code ignored;
-    std::fprintf(stderr,
-                 "qa98: no Q&A sets in %s: showing the samples that came with qa98, in %s "
-                 "(--dir=DIR opens other sets)\n",
-                 std::filesystem::current_path(ignored).c_str(), disk.c_str());
-  }
+  const std::string directory = chosenDirectory(options);
+  std::string diskError;
+  MachineDisk disk = openMachineDisk(directory, options.diskFolder, options.diskNumber, diskError);
+  if (!disk.volume) return reportBadOption(diskError);
 
   // A host that cannot be had is refused before any file is made.
   const HostChoice choice = chooseHost(options, window);
@@ -78,7 +90,8 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     if (!recording->open(options.wavPath, error)) return reportBadOption(error);
   }
 
-  pc98::Machine machine(disk);
+  const bool isImage = disk.isImage;
+  pc98::Machine machine(std::move(disk.volume));
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
   if (trace) machine.setTraceSink(trace.get());
@@ -100,8 +113,13 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
       std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
   }
   if (!outcome.fatalMessage.empty()) {
+    const std::string note =
+        isImage ? missingDataNoteInImage(outcome.fatalMessage, disk.place, disk.hasImageFile,
+                                         installedSamples())
+                : missingDataNote(outcome.fatalMessage, directoryOf(directory, options.diskFolder),
+                                  installedSamples());
     std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
+                 note.c_str());
   }
   return outcome.exitCode;
 }

@@ -12,6 +12,7 @@
 #include "hosts/web/browser_page.h"
 #include "hosts/web/web_host.h"
 #include "machine/machine.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using namespace qa98;
   std::string directory = host::BrowserPage::kSamplesDirectory;
   for (;;) {
     page.noteRunStart(directory);
-    pc98::Machine machine{std::filesystem::path(directory)};
+    pc98::Machine machine{std::make_unique<volumes::DirectoryVolume>(directory)};
     host::WebHost webHost(page, settings);
     const app::RunOutcome outcome = app::runOnMachine(machine, webHost, programArguments);
     webHost.showFinalScreen(machine);

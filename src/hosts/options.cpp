@@ -21,6 +21,7 @@ constexpr OptionName kOptionNames[] = {
     {"speed", Takes::value},        {"turbo", Takes::nothing}, {"keys", Takes::value},
     {"snapshot-dir", Takes::value}, {"trace", Takes::value},   {"wav", Takes::value},
     {"dir", Takes::value},          {"help", Takes::nothing},  {"version", Takes::nothing},
+    {"folder", Takes::value},       {"disk", Takes::value},
 };
 
 // Shows an argument in an error message without letting control bytes through.
@@ -117,6 +118,13 @@ std::string applyOption(std::string_view name, std::string_view value, HostOptio
                         : name == "wav"        ? options.wavPath
                                                : options.diskDirectory;
     path = value;
+  } else if (name == "folder") {
+    if (value.empty()) return "--folder needs a folder: --folder=/QA/SETS";
+    options.diskFolder = value;
+  } else if (name == "disk") {
+    const std::optional<int> disk = parseWholeNumber(value);
+    if (!disk || *disk < 1 || *disk > 255) return badValue("a disk or partition, 1 to 255");
+    options.diskNumber = *disk;
   } else if (name == "help") {
     options.help = true;
   } else if (name == "version") {

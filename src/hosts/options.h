@@ -28,6 +28,8 @@ struct HostOptions {
   std::string tracePath;          // empty: no trace
   std::string wavPath;            // empty: no recording
   std::string diskDirectory;      // empty: the current directory
+  std::string diskFolder;         // a folder inside an image or archive (UTF-8); empty: found
+  int diskNumber = 0;             // a disk of a D88 or a partition of a hard disk; 0: the first
   bool help = false;
   bool version = false;
 };

@@ -1,11 +1,6 @@
 #include "machine/file_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <array>
 #include <cstring>
-#include <ctime>
 
 #include "common/dos_name.h"
 
@@ -43,16 +38,9 @@ int FileSearch::findFirst(const char* pattern, int /*attributes: ordinary files 
   const std::string_view wanted = pattern != nullptr ? pattern : "";
   // The search covers the disk's one directory; a pattern with a path finds nothing.
   if (wanted.find_first_of("/\\:") == std::string_view::npos) {
-    if (DIR* directory = opendir(disk_.c_str())) {
-      while (const dirent* entry = readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (!isDosName(name) || !matchesDosPattern(wanted, name)) continue;
-        struct stat status {};
-        // stat follows a symbolic link: it counts as what it points to.
-        if (stat((disk_ / name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        found_.emplace_back(name);
-      }
-      closedir(directory);
+    for (VolumeEntry& entry : disk_.listFiles()) {
+      if (!isDosName(entry.name) || !matchesDosPattern(wanted, entry.name)) continue;
+      found_.push_back(std::move(entry));
     }
   }
   std::memset(record.bytes, 0, sizeof record.bytes);
@@ -69,26 +57,16 @@ int FileSearch::findNext(FindRecord& record) {
 int FileSearch::deliverNext(FindRecord& record) {
   const std::uint32_t position = loadLittleEndian(record, kPositionOffset);
   if (position >= found_.size()) return kDosNoMoreFiles;
-  const std::string& name = found_[position];
+  const VolumeEntry& entry = found_[position];
   storeLittleEndian(record, kPositionOffset, position + 1, 4);
   record.bytes[kAttributeOffset] = kArchiveAttribute;
-  struct stat status {};
-  if (stat((disk_ / name).c_str(), &status) == 0) {
-    std::tm local{};
-    localtime_r(&status.st_mtime, &local);
-    const auto time = static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                                 (local.tm_sec / 2));
-    const int year = local.tm_year + 1900 - 1980;
-    const auto date = static_cast<std::uint32_t>(((year < 0 ? 0 : year) << 9) |
-                                                 ((local.tm_mon + 1) << 5) | local.tm_mday);
-    storeLittleEndian(record, kTimeOffset, time, 2);
-    storeLittleEndian(record, kDateOffset, date, 2);
-    const auto size =
-        status.st_size > 0xffffffff ? 0xffffffffu : static_cast<std::uint32_t>(status.st_size);
-    storeLittleEndian(record, kSizeOffset, size, 4);
-  }
+  storeLittleEndian(record, kTimeOffset, entry.dosTime, 2);
+  storeLittleEndian(record, kDateOffset, entry.dosDate, 2);
+  const auto size = entry.size > 0xffffffff ? 0xffffffffu : static_cast<std::uint32_t>(entry.size);
+  storeLittleEndian(record, kSizeOffset, size, 4);
   std::memset(record.bytes + kFindNameOffset, 0, sizeof record.bytes - kFindNameOffset);
-  std::memcpy(record.bytes + kFindNameOffset, name.data(), name.size());  // at most 12 bytes
+  std::memcpy(record.bytes + kFindNameOffset, entry.name.data(),
+              entry.name.size());  // 8.3: 12 bytes
   return 0;
 }
 

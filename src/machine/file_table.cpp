@@ -1,40 +1,8 @@
 #include "machine/private/file_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string_view>
 
 namespace qa98::pc98 {
-
-namespace {
-
-// Only an ordinary file is opened, and never in a way that can block: opening a FIFO waits
-// for a writer, and opening a device may act on it. So a file that is not an ordinary one is
-// left unopened, and the open itself does not wait (O_NONBLOCK) in case the name was replaced
-// by a FIFO in between; what was opened is checked again before it is read.
-std::FILE* openOrdinaryFile(const std::filesystem::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  const int flags = fcntl(descriptor, F_GETFL);
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(descriptor);
-    return nullptr;
-  }
-  std::FILE* file = fdopen(descriptor, "rb");
-  if (file == nullptr) ::close(descriptor);
-  return file;
-}
-
-}  // namespace
-
-FileTable::~FileTable() {
-  closeAll();
-}
 
 int FileTable::open(const char* name) {
   if (name == nullptr) return -1;
@@ -42,40 +10,41 @@ int FileTable::open(const char* name) {
   const std::string_view wanted = name;
   if (wanted.empty() || wanted.find_first_of("/\\:") != std::string_view::npos) return -1;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (files_[slot] != nullptr) continue;
-    std::FILE* file = openOrdinaryFile(disk_ / wanted);
-    if (file == nullptr) return -1;
-    files_[slot] = file;
+    OpenFile& open = slots_[slot];
+    if (open.file != nullptr) continue;
+    open.file = disk_.openFile(wanted);
+    if (open.file == nullptr) return -1;
+    open.buffer.resize(kBufferBytes);
+    open.next = 0;
+    open.filled = 0;
     return kFirstHandle + slot;
   }
   return -1;
 }
 
-std::FILE* FileTable::fileFor(int handle) const {
+FileTable::OpenFile* FileTable::slotFor(int handle) {
   const int slot = handle - kFirstHandle;
-  if (slot < 0 || slot >= kSlots) return nullptr;
-  return files_[slot];
+  if (slot < 0 || slot >= kSlots || slots_[slot].file == nullptr) return nullptr;
+  return &slots_[slot];
 }
 
 int FileTable::readByte(int handle) {
-  std::FILE* file = fileFor(handle);
-  if (file == nullptr) return -1;
-  const int byte = std::fgetc(file);
-  return byte == EOF ? -1 : byte;
+  OpenFile* open = slotFor(handle);
+  if (open == nullptr) return -1;
+  if (open->next == open->filled) {
+    open->next = 0;
+    open->filled = open->file->read(open->buffer);
+    if (open->filled == 0) return -1;
+  }
+  return open->buffer[open->next++];
 }
 
 void FileTable::close(int handle) {
-  std::FILE* file = fileFor(handle);
-  if (file == nullptr) return;
-  std::fclose(file);
-  files_[handle - kFirstHandle] = nullptr;
+  if (OpenFile* open = slotFor(handle)) open->file.reset();
 }
 
 void FileTable::closeAll() {
-  for (std::FILE*& file : files_) {
-    if (file != nullptr) std::fclose(file);
-    file = nullptr;
-  }
+  for (OpenFile& open : slots_) open.file.reset();
 }
 
 }  // namespace qa98::pc98

@@ -25,9 +25,17 @@ void keepBounded(std::vector<Event>& events) {
   }
 }
 
+// The disk of a machine given none.
+class EmptyVolume final : public Volume {
+ public:
+  std::vector<VolumeEntry> listFiles() override { return {}; }
+  std::unique_ptr<VolumeFile> openFile(std::string_view) override { return nullptr; }
+};
+
 }  // namespace
 
-Machine::Machine(std::filesystem::path disk) : disk_(std::move(disk)) {}
+Machine::Machine(std::unique_ptr<Volume> disk)
+    : disk_(disk != nullptr ? std::move(disk) : std::make_unique<EmptyVolume>()) {}
 Machine::~Machine() = default;
 
 // ---- Keyboard and break -------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "machine/services.h"
 #include "machine/text_screen.h"
 #include "machine/trace_sink.h"
+#include "machine/volume.h"
 
 namespace qa98::pc98 {
 
@@ -68,9 +68,10 @@ inline constexpr std::uint64_t kBreakPollBytes = 64 * 1024;
 
 class Machine {
  public:
-  // `disk` is the host directory that the machine's file search and file reads see, as a
-  // drive of its own; the process's current directory is never changed.
-  explicit Machine(std::filesystem::path disk = std::filesystem::path("."));
+  // `disk` is what the machine's file search and file reads see, as a drive of its own (a
+  // directory of the host, a folder of a disk image or an archive, as the app chose); without
+  // one the disk holds no files.
+  explicit Machine(std::unique_ptr<Volume> disk = nullptr);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
   ~Machine();
@@ -100,7 +101,7 @@ class Machine {
 
   // ---- Host side ----
   void attachHost(Host* host) { host_ = host; }
-  const std::filesystem::path& disk() const { return disk_; }
+  Volume& disk() { return *disk_; }
   // A key into the type-ahead queue; into a full queue it is dropped with a bell.
   void typeKey(std::uint8_t code, std::uint8_t scanCode);
   // Ctrl-C: the break handler runs when the program reaches it in the queue.
@@ -198,9 +199,9 @@ class Machine {
   TextScreen text_;
   Console console_{text_};
   KeyQueue keys_;
-  std::filesystem::path disk_;
-  FileSearch fileSearch_{disk_};
-  FileTable files_{disk_};
+  std::unique_ptr<Volume> disk_;
+  FileSearch fileSearch_{*disk_};
+  FileTable files_{*disk_};
   Host* host_ = nullptr;
   BreakHandler breakHandler_ = nullptr;
   bool firstSixteenColourMode_ = true;

@@ -96,7 +96,7 @@ struct FindRecord {
 };
 inline constexpr int kFindNameOffset = 30;
 inline constexpr int kDosNoMoreFiles = 18;
-// DOS 4Eh / 4Fh on the machine's disk (a directory the host gives it): 0 when a file was found,
+// DOS 4Eh / 4Fh on the machine's disk (the volume the app gives it): 0 when a file was found,
 // else the DOS error code. Only ordinary files with 8.3 names are listed, whatever the
 // attributes ask; names keep their case on disk.
 int findFirstFile(const char* pattern, int attributes, FindRecord& record);

@@ -22,6 +22,7 @@ enum class Layer {
   flow,
   machine,
   hosts,
+  volumes,
   app,
   tools,
   fontGenerator,
@@ -43,6 +44,7 @@ constexpr Place kPlaces[] = {
     {"src/flow/", Layer::flow},
     {"src/hosts/", Layer::hosts},
     {"src/machine/", Layer::machine},
+    {"src/volumes/", Layer::volumes},
     {"src/app/", Layer::app},
     {"tools/fontgen/", Layer::fontGenerator},
     {"tools/", Layer::tools},
@@ -56,6 +58,8 @@ constexpr Place kPlaces[] = {
 constexpr const char* kServices = "src/machine/services.h";
 constexpr const char* kRunApi = "src/app/run.h";
 constexpr const char* kFontRom = "src/machine/font_rom.h";
+// The machine's disk: the interface it owns, which the volumes implement.
+constexpr const char* kVolumeInterface = "src/machine/volume.h";
 
 // The table of allowed directions: who may include whom.
 struct Rule {
@@ -81,17 +85,20 @@ const std::vector<Rule>& rules() {
        {kServices}},
       {Layer::machine, {Layer::machine, Layer::common}, {}},
       {Layer::hosts, {Layer::hosts, Layer::machine, Layer::common}, {}},
+      {Layer::volumes, {Layer::volumes, Layer::common}, {kVolumeInterface}},
       {Layer::app,
        {Layer::app, Layer::flow, Layer::presentation, Layer::content, Layer::programBase,
-        Layer::hosts, Layer::machine, Layer::formats, Layer::common},
+        Layer::hosts, Layer::volumes, Layer::machine, Layer::formats, Layer::common},
        {}},
-      {Layer::tools, {Layer::tools, Layer::formats, Layer::common}, {kRunApi}},
+      {Layer::tools,
+       {Layer::tools, Layer::volumes, Layer::formats, Layer::common},
+       {kRunApi, kVolumeInterface}},
       // The one exception: the generator writes the ROM that this header describes.
       {Layer::fontGenerator, {Layer::fontGenerator, Layer::common}, {kFontRom}},
       {Layer::checks,
        {Layer::checks, Layer::common, Layer::formats, Layer::programBase, Layer::content,
-        Layer::presentation, Layer::flow, Layer::machine, Layer::hosts, Layer::app, Layer::tools,
-        Layer::fontGenerator},
+        Layer::presentation, Layer::flow, Layer::machine, Layer::hosts, Layer::volumes, Layer::app,
+        Layer::tools, Layer::fontGenerator},
        {}},
   };
   return table;
@@ -115,6 +122,8 @@ const char* layerName(Layer layer) {
       return "the machine";
     case Layer::hosts:
       return "a host";
+    case Layer::volumes:
+      return "the volumes";
     case Layer::app:
       return "the app";
     case Layer::tools:

@@ -13,6 +13,7 @@
 #include "support/present_fixture.h"
 #include "support/synthetic_portraits.h"
 #include "support/test_support.h"
+#include "volumes/directory_volume.h"
 
 namespace qa98::test {
 namespace {
@@ -188,7 +189,7 @@ TEST(ProgramWithKeysDuringTheClosingAnimation, TheMenuThrowsThemAwayAndReturnOpe
   }
   writeWholeFile(directory.path() / "qaimg.dat",
                  encodeImageFile({"QA TITLE", "QUESTION", "ANSWER"}, syntheticPortraits()));
-  pc98::Machine machine(directory.path());
+  pc98::Machine machine(std::make_unique<volumes::DirectoryVolume>(directory.path()));
   MachineBinding binding(machine);
   ScriptedHost host;
   machine.attachHost(&host);

@@ -77,4 +77,16 @@ TEST(HostOptions, OutOfRangeValuesNameTheRangeAllowed) {
   EXPECT_EQ(split({"--speed=0"}).error, "bad value \"0\" for --speed (0.01 to 1000)");
 }
 
+TEST(HostOptions, FolderAndDiskChooseInsideAnImage) {
+  const qa98::host::CommandLine line = split({"--dir=sets.d88", "--folder=/QA/セット", "--disk=2"});
+  ASSERT_EQ(line.error, "");
+  EXPECT_EQ(line.options.diskDirectory, "sets.d88");
+  EXPECT_EQ(line.options.diskFolder, "/QA/セット");
+  EXPECT_EQ(line.options.diskNumber, 2);
+  for (const char* bad : {"--folder=", "--disk=0", "--disk=256", "--disk=a", "--disk"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_NE(split({bad}).error, "");
+  }
+}
+
 }  // namespace

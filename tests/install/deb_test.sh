@@ -32,6 +32,9 @@ domain=${BASH_REMATCH[1]}
   fail "Maintainer address on localhost: $maintainer"
 [[ "$(field Depends)" == *libc6* && "$(field Depends)" == *libpng* ]] ||
   fail "Depends not computed: $(field Depends)"
+# The archive readers' libraries, which qa98 links.
+[[ "$(field Depends)" == *libarchive* && "$(field Depends)" == *liblhasa* ]] ||
+  fail "Depends lacks the archive libraries: $(field Depends)"
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"

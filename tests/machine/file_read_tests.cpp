@@ -14,6 +14,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "support/test_support.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class FileReadTest : public testing::Test {
   }
 
   qa98::test::TemporaryDirectory disk_;
-  Machine machine_{disk_.path()};
+  Machine machine_{std::make_unique<qa98::volumes::DirectoryVolume>(disk_.path())};
 };
 
 TEST_F(FileReadTest, AFifoOrADirectoryIsRefusedWithoutBlocking) {
@@ -119,7 +120,7 @@ TEST_F(FileReadTest, ACtrlCAtTheHeadOfTheQueueStopsALongRead) {
 TEST_F(FileReadTest, ReadsCostNoTimeAndTheTraceChangesOnlyByTheBreak) {
   makeSparseFile("qatxt.1", 3 * qa98::pc98::kBreakPollBytes);
   const auto traceOfRead = [&](qa98::pc98::Host* host) {
-    Machine machine(disk_.path());
+    Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(disk_.path()));
     CollectingSink sink;
     machine.setTraceSink(&sink);
     machine.attachHost(host);

@@ -13,6 +13,7 @@
 #include "machine/file_search.h"
 #include "machine/machine.h"
 #include "support/test_support.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(FileSearch, ListsMatchingOrdinaryFilesInDirectoryOrderWithTheirCase) {
       expected.push_back(name);
     }
   }
-  Machine machine(path);
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(path));
   EXPECT_EQ(findAll(machine, "qatxt.*"), expected);
   EXPECT_TRUE(findAll(machine, "nothing.*").empty());
 }
@@ -60,7 +61,7 @@ TEST(FileSearch, ListsMatchingOrdinaryFilesInDirectoryOrderWithTheirCase) {
 TEST(FileSearch, NoMoreFilesIsErrorEighteenAndAStaleRecordFindsNothing) {
   TemporaryDirectory directory;
   writeWholeFile(directory.path() / "qatxt.1", "x");
-  Machine machine(directory.path());
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(directory.path()));
   FindRecord record{};
   EXPECT_EQ(machine.findFirstFile("qatxt.*", 0, record), 0);
   EXPECT_EQ(machine.findNextFile(record), qa98::kDosNoMoreFiles);
@@ -77,7 +78,7 @@ TEST(RawFiles, ReadEveryByteThenMinusOneAndRefuseWhatCannotBeOpened) {
                                                         "a",
                                                         3));
   std::filesystem::create_directory(directory.path() / "folder");
-  Machine machine(directory.path());
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(directory.path()));
   const int handle = machine.openFile("data");
   ASSERT_GE(handle, 0);
   EXPECT_EQ(machine.readByte(handle), 0x00);
@@ -97,7 +98,7 @@ TEST(RawFiles, ReadEveryByteThenMinusOneAndRefuseWhatCannotBeOpened) {
 TEST(RawFiles, TheTableOfHandlesIsSmallAndSlotsAreReused) {
   TemporaryDirectory directory;
   writeWholeFile(directory.path() / "data", "x");
-  Machine machine(directory.path());
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(directory.path()));
   std::set<int> handles;
   for (int open = 0; open < qa98::pc98::FileTable::kSlots; ++open) {
     handles.insert(machine.openFile("data"));
@@ -114,7 +115,7 @@ TEST(RawFiles, AnUnreadableFileIsListedButCannotBeOpened) {
   TemporaryDirectory directory;
   writeWholeFile(directory.path() / "qatxt.1", "x");
   std::filesystem::permissions(directory.path() / "qatxt.1", std::filesystem::perms::none);
-  Machine machine(directory.path());
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(directory.path()));
   EXPECT_EQ(findAll(machine, "qatxt.*"), std::vector<std::string>{"qatxt.1"});
   EXPECT_EQ(machine.openFile("qatxt.1"), -1);
 }
@@ -126,7 +127,7 @@ TEST(Disk, IsTheDirectoryTheMachineWasGivenAndNamesNeverReachPastIt) {
   writeWholeFile(disk / "qatxt.1", "in");
   writeWholeFile(outside.path() / "qatxt.2", "out");
   const std::filesystem::path started = std::filesystem::current_path();
-  Machine machine(disk);
+  Machine machine(std::make_unique<qa98::volumes::DirectoryVolume>(disk));
   EXPECT_EQ(findAll(machine, "qatxt.*"), std::vector<std::string>{"qatxt.1"});
   const int handle = machine.openFile("qatxt.1");
   ASSERT_GE(handle, 0);

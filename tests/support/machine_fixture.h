@@ -16,6 +16,7 @@
 #include "machine/machine_binding.h"
 #include "support/test_support.h"
 #include "support/trace_recorder.h"
+#include "volumes/directory_volume.h"
 
 namespace qa98::test {
 
@@ -39,7 +40,7 @@ class MachineTest : public testing::Test {
   }
 
   TemporaryDirectory disk_;
-  pc98::Machine machine_{disk_.path()};
+  pc98::Machine machine_{std::make_unique<volumes::DirectoryVolume>(disk_.path())};
   MachineBinding binding_{machine_};
   TraceRecorder trace_;
   std::unique_ptr<host::HeadlessHost> host_;

@@ -16,6 +16,7 @@
 #include "support/scripted_host.h"
 #include "support/test_support.h"
 #include "support/trace_recorder.h"
+#include "volumes/directory_volume.h"
 
 namespace qa98::test {
 
@@ -42,7 +43,7 @@ class PresentTest : public ::testing::Test {
   }
 
   TemporaryDirectory disk;
-  pc98::Machine machine{disk.path()};
+  pc98::Machine machine{std::make_unique<volumes::DirectoryVolume>(disk.path())};
   MachineBinding binding{machine};
   ScriptedHost host;
   TraceRecorder trace;

@@ -9,6 +9,7 @@
 #include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/image_check.h"
 #include "qa98pack/key_check.h"
 
 namespace qa98::pack {
@@ -25,9 +26,15 @@ std::string lowerCase(std::string text) {
 
 int runCheckCommand(const Arguments& arguments) {
   std::string problem;
-  const auto parsed = parseArguments(arguments, {}, {}, problem);
+  const auto parsed = parseArguments(arguments, {"--disk", "--folder"}, {}, problem);
   if (!parsed) return reportBadArguments("check", problem);
   if (parsed->positional.size() > 1) return reportBadArguments("check", "give one directory");
+  if (!parsed->positional.empty()) {
+    // A disk image or archive, checked in place.
+    const auto image = imageArgument(parsed->positional[0], *parsed, problem);
+    if (!image) return reportBadArguments("check", problem);
+    if (isImageFile(image->path)) return checkImage(*image);
+  }
   const std::filesystem::path directory = parsed->positional.empty() ? "." : parsed->positional[0];
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {

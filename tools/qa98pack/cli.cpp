@@ -49,6 +49,9 @@ int runPackCommand(int argc, char** argv) {
   if (command == "check") runner = runCheckCommand;
   if (command == "rekey") runner = runRekeyCommand;
   if (command == "preview") runner = runPreviewCommand;
+  if (command == "list") runner = runListCommand;
+  if (command == "extract") runner = runExtractCommand;
+  if (command == "disk") runner = runDiskCommand;
   if (runner == nullptr) return reportBadArguments("", "unknown command \"" + command + "\"");
   if (isHelpRequest(arguments)) {
     printHelp(command);

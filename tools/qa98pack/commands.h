@@ -20,6 +20,9 @@ int runUnpackCommand(const Arguments& arguments);
 int runCheckCommand(const Arguments& arguments);
 int runRekeyCommand(const Arguments& arguments);
 int runPreviewCommand(const Arguments& arguments);
+int runListCommand(const Arguments& arguments);
+int runExtractCommand(const Arguments& arguments);
+int runDiskCommand(const Arguments& arguments);
 
 // One line on standard error for a command line that cannot be used; returns kBadArguments.
 int reportBadArguments(const std::string& command, const std::string& problem);

@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/shown_screen.h"
 #include "support/test_support.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(TerminalHostTest, ASignalOrCtrlCEndsALongReadWithoutAFrame) {
     qa98::test::TemporaryDirectory disk;
     qa98::test::writeWholeFile(disk.path() / "qatxt.1", "");
     ASSERT_EQ(truncate((disk.path() / "qatxt.1").c_str(), 1 << 22), 0);
-    Machine reader(disk.path());
+    Machine reader(std::make_unique<qa98::volumes::DirectoryVolume>(disk.path()));
     reader.attachHost(&host());
     const std::size_t frames = terminal().frames.size();
     const int handle = reader.openFile("qatxt.1");

@@ -12,6 +12,7 @@
 #include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "support/test_support.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ class WebHostTest : public testing::Test {
   }
 
   qa98::test::TemporaryDirectory disk_;
-  qa98::pc98::Machine machine_{disk_.path()};
+  qa98::pc98::Machine machine_{std::make_unique<qa98::volumes::DirectoryVolume>(disk_.path())};
   FakePage page_;
   std::unique_ptr<qa98::host::WebHost> host_;
 };
