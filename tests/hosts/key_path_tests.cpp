@@ -1,44 +1,50 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "hosts/key_input.h"
-#include "hosts/real_time_pacer.h"
+#include "hosts/key_path.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
-#include "support/fake_clock.h"
 #include "support/trace_recorder.h"
 
 namespace {
 
-using qa98::host::HostKey;
-using qa98::host::KeyAction;
-using qa98::host::KeyInput;
+using qa98::host::BreakCause;
+using qa98::host::KeyPath;
 
-class KeyInputTest : public testing::Test {
+class FakeSignals final : public qa98::host::PendingSignals {
+ public:
+  bool take() override { return std::exchange(raised, false); }
+  bool raised = false;
+};
+
+class KeyPathTest : public testing::Test {
  protected:
   void SetUp() override { machine_.setTraceSink(&trace_); }
   void TearDown() override { machine_.setTraceSink(nullptr); }
 
   qa98::pc98::Machine machine_;
   qa98::test::TraceRecorder trace_;
-  qa98::test::FakeClock clock_;
-  qa98::host::RealTimePacer pacer_{clock_};
-  KeyInput keys_;
+  FakeSignals signals_;
+  KeyPath keys_{&signals_};
 };
 
-// Keys and the break go into the machine, traced as the --keys script names them, and count
-// as typed for the wait.
-TEST_F(KeyInputTest, TypesKeysAndTheBreakTracedAsTheScriptNamesThem) {
+// Whichever way a key comes (a real key, a scripted one under its script's name, Ctrl-C), it
+// is traced as the --keys script names it and counts as typed for the wait; a break from
+// outside is traced "break". After any break the run is ending.
+TEST_F(KeyPathTest, TracesEachKeyAsTheScriptNamesItAndABreakFromOutsideAsBreak) {
   keys_.startWait();
   EXPECT_FALSE(keys_.typedSomething());
-  EXPECT_TRUE(keys_.apply(qa98::host::returnKey(), machine_, pacer_));
+  keys_.type(machine_, qa98::host::returnKey());
   EXPECT_TRUE(keys_.typedSomething());
-  keys_.type(qa98::host::escapeKey(), machine_);
-  EXPECT_TRUE(keys_.apply(qa98::host::hostAction(KeyAction::consoleBreak), machine_, pacer_));
-  EXPECT_EQ(trace_.linesStartingWith("key"),
-            (std::vector<std::string>{"key ret", "key esc", "key ctrl-c"}));
+  keys_.typeNamed(machine_, 0x1B, qa98::pc98::kScanFunction1, "esc-code");
+  keys_.typeBreak(machine_, BreakCause::key);
+  EXPECT_TRUE(keys_.isRunEnding());
+  keys_.typeBreak(machine_, BreakCause::outside);
+  EXPECT_EQ(trace_.lines,
+            (std::vector<std::string>{"key ret", "key esc-code", "key ctrl-c", "break"}));
   EXPECT_EQ(machine_.waitKey(), 0x0D);
   EXPECT_EQ(machine_.waitKey(), 0x1B);
   EXPECT_THROW(machine_.waitKey(), qa98::pc98::ProgramTerminated);
@@ -46,30 +52,20 @@ TEST_F(KeyInputTest, TypesKeysAndTheBreakTracedAsTheScriptNamesThem) {
   EXPECT_FALSE(keys_.typedSomething());
 }
 
-// Tab held runs free; let go, the pace starts again from that moment, so the free-running
-// stretch is never slept afterwards.
-TEST_F(KeyInputTest, TabHeldRunsFreeAndLetGoPacesAgainFromThatMoment) {
-  EXPECT_TRUE(keys_.apply(qa98::host::hostAction(KeyAction::fastForwardStart), machine_, pacer_));
-  EXPECT_TRUE(keys_.isFastForwarding());
-  EXPECT_FALSE(keys_.typedSomething());
-  pacer_.lead(0);                  // the reference at virtual time 0
-  machine_.advanceClock(200'000);  // a second of virtual time, run free
-  EXPECT_TRUE(keys_.apply(qa98::host::hostAction(KeyAction::fastForwardEnd), machine_, pacer_));
-  EXPECT_FALSE(keys_.isFastForwarding());
-  EXPECT_EQ(pacer_.lead(machine_.virtualNanoseconds()), std::chrono::nanoseconds::zero());
-}
-
-// What belongs to one host alone is left to it, untouched.
-TEST_F(KeyInputTest, LeavesTheHostsOwnActionsToIt) {
-  for (const KeyAction action : {KeyAction::none, KeyAction::saveScreenshot,
-                                 KeyAction::toggleFullscreen, KeyAction::toggleSound}) {
-    SCOPED_TRACE(static_cast<int>(action));
-    keys_.startWait();
-    EXPECT_FALSE(keys_.apply(HostKey{action, 0, 0}, machine_, pacer_));
-    EXPECT_FALSE(keys_.typedSomething());
-  }
+// An interrupt signal is a break traced "break": queued where the program runs on to it, or,
+// inside a long read, taken by the machine at once; each signal once.
+TEST_F(KeyPathTest, AnInterruptSignalIsABreakQueuedOrTakenAtOnce) {
+  EXPECT_FALSE(keys_.typeInterrupt(machine_));
+  EXPECT_FALSE(keys_.takeInterrupt(machine_));
+  signals_.raised = true;
+  EXPECT_TRUE(keys_.takeInterrupt(machine_));
   EXPECT_EQ(machine_.keyQueueSize(), 0);
-  EXPECT_TRUE(trace_.lines.empty());
+  EXPECT_TRUE(keys_.isRunEnding());
+  signals_.raised = true;
+  EXPECT_TRUE(keys_.typeInterrupt(machine_));
+  EXPECT_FALSE(keys_.typeInterrupt(machine_));
+  EXPECT_EQ(machine_.keyQueueSize(), 1);
+  EXPECT_EQ(trace_.lines, (std::vector<std::string>{"break", "break"}));
 }
 
 }  // namespace
