@@ -73,8 +73,8 @@ class RealTimeHost final : public pc98::Host {
   bool isFastForwarding() const { return fastForward_ != FastForward::off; }
 
  private:
+  // The core as the device sees it while it hands over its input.
   class Input;
-  friend class Input;
 
   // When a changed picture is shown: at once, or at most once a frame.
   enum class Presentation { immediate, atFrameRate };
