@@ -5,14 +5,16 @@ Runs the benchmarks (build/release/bench/qa98_bench) and the process-level figur
 optimised reader that make run builds (build/run/qa98): the window's CPU while idle in the menu
 and while typing (under Xvfb), the terminal host's CPU while typing (in tmux), the window's
 largest resident size, the first menu frame with 150 sets, the headless start-up with 150 sets,
-the time qa98pack takes to open a 500 MB HDI and list its sets, and the pacing of real to
-virtual time over a set. Prints min / median / max of each, the X server's or tmux's share
-beside the figures that have one, and whether each goal is met. The peer column is fixed
-reference data (a general DOS emulator measured once on this kind of machine); it is printed,
-never run.
+the time qa98pack takes to open a 500 MB HDI and list its sets, the pacing of real to virtual
+time over a set, and the time from SIGTERM to the end of the process in the middle of a long
+paced wait, per host. Prints min / median / max of each, the
+X server's or tmux's share beside the figures that have one, and whether each goal is met.
+The peer column is fixed reference data (a general DOS emulator measured once on this kind of
+machine); it is printed, never run.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
@@ -20,10 +22,12 @@ import signal
 import statistics
 import subprocess
 import sys
+import struct
 import tempfile
+import termios
+import threading
 import time
 import json
-import struct
 from pathlib import Path
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -286,6 +290,45 @@ class Bench:
         return real / (times["0002"] - times["0001"])
 
 
+    def signal_to_exit(self, host):
+        """Milliseconds from SIGTERM to the end of the process, sent two seconds into a set typed
+        with /W9999: the program is then in the five-second paced wait after a typed byte."""
+        arguments = [f"--dir={self.root / 'typing'}", "--keys=ret", "/W9999"]
+        if host == "headless":
+            process = self.spawn(["--host=headless", "--speed=1", *arguments])
+            terminal = None
+        elif host == "terminal":
+            # A terminal of 80 x 25 of its own, whose output is read away as it comes.
+            terminal, follower = os.openpty()
+            fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            process = subprocess.Popen([self.args.qa98, "--host=terminal", *arguments],
+                                       env=dict(os.environ, TERM="xterm-256color"),
+                                       stdin=follower, stdout=follower,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+            os.close(follower)
+
+            def drain():
+                try:
+                    while os.read(terminal, 65536):
+                        pass
+                except OSError:
+                    pass
+            threading.Thread(target=drain, daemon=True).start()
+        else:
+            process = self.spawn(arguments)
+            terminal = None
+        try:
+            time.sleep(2)
+            start = time.monotonic()
+            process.send_signal(signal.SIGTERM)
+            process.wait(60)
+            return (time.monotonic() - start) * 1000
+        finally:
+            stop(process)
+            if terminal is not None:
+                os.close(terminal)
+
+
 def benchmarks(arguments, display):
     output = subprocess.check_output(
         [arguments.bench, f"--benchmark_repetitions={arguments.runs}",
@@ -316,7 +359,11 @@ def main():
     parser.add_argument("--image", default="build/run/samples/qaimg.dat")
     parser.add_argument("--bench", default="build/release/bench/qa98_bench",
                         help="the benchmark binary; empty: the process-level figures alone")
+    parser.add_argument("--only", default="",
+                        help="comma-separated names of the process-level figures to measure "
+                             "(as printed while measuring); empty: all of them")
     arguments = parser.parse_args()
+    chosen = {name.strip() for name in arguments.only.split(",") if name.strip()}
     arguments.qa98 = str(Path(arguments.qa98).resolve())
 
     root = Path(tempfile.mkdtemp(prefix="qa98-bench-"))
@@ -332,6 +379,8 @@ def main():
         figures = {}
 
         def measure(name, action):
+            if chosen and name not in chosen:
+                return
             print(f"measuring {name} ({arguments.runs} runs)", file=sys.stderr)
             figures[name] = [action() for _ in range(arguments.runs)]
 
@@ -347,6 +396,8 @@ def main():
         measure("first frame", bench.first_menu_frame)
         measure("headless start", bench.headless_start)
         measure("large hdi list", bench.large_hdi_list)
+        for host in ("headless", "terminal", "window"):
+            measure(f"signal to exit {host}", lambda host=host: bench.signal_to_exit(host))
     finally:
         xvfb.close()
         shutil.rmtree(root, ignore_errors=True)
@@ -361,40 +412,68 @@ def main():
     walk_cpu = [entry["cpu_time"] for entry in walk]
     walk_floor = [entry["floor_ms"] for entry in walk]
     walk_ratio = [entry["times_floor"] for entry in walk]
-    typing_rss = [run[1] for run in figures["window typing"]]
-    typing_cpu = [run[0][0] for run in figures["window typing"]]
-    typing_x = [run[0][1] for run in figures["window typing"]]
-    pacing = figures["pacing headless"] + figures["pacing window"]
 
-    rows = [
-        ("pacing, real / virtual time over a set", "1.000 ± 0.005",
-         f"headless {spread(figures['pacing headless'], digits=4)}; "
-         f"window {spread(figures['pacing window'], digits=4)}", "", "",
-         all(abs(value - 1) <= 0.005 for value in pacing)),
-        ("window CPU, menu idle", "< 0.1 %", spread(first("window idle"), " %"),
-         f"X server {spread(second('window idle'), ' %')}", "5.7 % at its prompt",
-         statistics.median(first("window idle")) < 0.1),
-        ("window CPU, typing", "< 2 %", spread(typing_cpu, " %"),
-         f"X server {spread(typing_x, ' %')}", "7.9 % busy loop",
-         statistics.median(typing_cpu) < 2),
-        ("terminal host CPU, typing", "< 2 %", spread(first("terminal typing"), " %"),
-         f"tmux {spread(second('terminal typing'), ' %')}", "",
-         statistics.median(first("terminal typing")) < 2),
-        ("window max RSS", "< 30 MB", spread(typing_rss, " MB", 1), "", "71 MB",
-         statistics.median(typing_rss) < 30),
-        ("first menu frame in a window, 150 sets", "< 50 ms",
-         spread(figures["first frame"], " ms", 1), "", "0.68 s start and exit",
-         statistics.median(figures["first frame"]) < 50),
-        ("headless start-up, 150 sets", "< 10 ms", spread(figures["headless start"], " ms", 1),
-         "", "", statistics.median(figures["headless start"]) < 10),
-        ("qa98pack list of a 500 MB HDI (open, partition, FAT16, find the sets)", "< 100 ms",
-         spread(figures["large hdi list"], " ms", 1), "", "",
-         statistics.median(figures["large hdi list"]) < 100),
-        ("turbo walk of a 150-line set, CPU", "≤ 1.3 × its busy loops alone",
-         f"{spread(walk_cpu, ' ms', 1)} against {spread(walk_floor, ' ms', 1)} "
-         f"({spread(walk_ratio, ' ×')})" if walk else "not run", "", "",
-         bool(walk) and statistics.median(walk_ratio) <= 1.3),
+    def pacing_row():
+        pacing = figures["pacing headless"] + figures["pacing window"]
+        return ("pacing, real / virtual time over a set", "1.000 ± 0.005",
+                f"headless {spread(figures['pacing headless'], digits=4)}; "
+                f"window {spread(figures['pacing window'], digits=4)}", "", "",
+                all(abs(value - 1) <= 0.005 for value in pacing))
+
+    def typing_row():
+        typing_cpu = [run[0][0] for run in figures["window typing"]]
+        typing_x = [run[0][1] for run in figures["window typing"]]
+        return ("window CPU, typing", "< 2 %", spread(typing_cpu, " %"),
+                f"X server {spread(typing_x, ' %')}", "7.9 % busy loop",
+                statistics.median(typing_cpu) < 2)
+
+    def rss_row():
+        typing_rss = [run[1] for run in figures["window typing"]]
+        return ("window max RSS", "< 30 MB", spread(typing_rss, " MB", 1), "", "71 MB",
+                statistics.median(typing_rss) < 30)
+
+    def signal_row():
+        hosts = [host for host in ("headless", "terminal", "window")
+                 if f"signal to exit {host}" in figures]
+        if not hosts:
+            raise KeyError("signal to exit")
+        return ("SIGTERM to exit, in a 5 s paced wait (/W9999)", "< 100 ms",
+                "; ".join(f"{host} {spread(figures[f'signal to exit {host}'], ' ms', 1)}"
+                          for host in hosts), "", "",
+                all(statistics.median(figures[f"signal to exit {host}"]) < 100
+                    for host in hosts))
+
+    row_makers = [
+        pacing_row,
+        lambda: ("window CPU, menu idle", "< 0.1 %", spread(first("window idle"), " %"),
+                 f"X server {spread(second('window idle'), ' %')}", "5.7 % at its prompt",
+                 statistics.median(first("window idle")) < 0.1),
+        typing_row,
+        lambda: ("terminal host CPU, typing", "< 2 %", spread(first("terminal typing"), " %"),
+                 f"tmux {spread(second('terminal typing'), ' %')}", "",
+                 statistics.median(first("terminal typing")) < 2),
+        rss_row,
+        lambda: ("first menu frame in a window, 150 sets", "< 50 ms",
+                 spread(figures["first frame"], " ms", 1), "", "0.68 s start and exit",
+                 statistics.median(figures["first frame"]) < 50),
+        lambda: ("headless start-up, 150 sets", "< 10 ms",
+                 spread(figures["headless start"], " ms", 1), "", "",
+                 statistics.median(figures["headless start"]) < 10),
+        lambda: ("qa98pack list of a 500 MB HDI (open, partition, FAT16, find the sets)",
+                 "< 100 ms", spread(figures["large hdi list"], " ms", 1), "", "",
+                 statistics.median(figures["large hdi list"]) < 100),
+        lambda: ("turbo walk of a 150-line set, CPU", "≤ 1.3 × its busy loops alone",
+                 f"{spread(walk_cpu, ' ms', 1)} against {spread(walk_floor, ' ms', 1)} "
+                 f"({spread(walk_ratio, ' ×')})" if walk else "not run", "", "",
+                 bool(walk) and statistics.median(walk_ratio) <= 1.3),
+        signal_row,
     ]
+    rows = []
+    for make_row in row_makers:
+        try:
+            rows.append(make_row())
+        except KeyError:
+            pass  # a figure left out with --only
     print()
     print("| figure | goal | qa98 (min / median / max) | beside it | peer | met |")
     print("|---|---|---|---|---|---|")

@@ -3,6 +3,7 @@
 #include "app/run.h"
 #include "hosts/automation/key_script.h"
 #include "hosts/automation/key_script_player.h"
+#include "hosts/key_path.h"
 #include "machine/machine.h"
 #include "machine/text_snapshot.h"
 #include "volumes/directory_volume.h"
@@ -23,13 +24,14 @@ class KeyWaitHost final : public pc98::Host {
     machine.composeRgb(
         std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture_.data(), picture_.size()));
     onKeyWait_({picture_, pc98::textSnapshotRows(machine.textScreen())});
-    script_.typeNextGroup(machine);
+    script_.typeNextGroup(machine, keys_);
   }
 
   void onTimeAdvanced(pc98::Machine& machine) override { machine.dropBuzzerEvents(); }
 
  private:
   host::KeyScriptPlayer script_;
+  host::KeyPath keys_;
   const std::function<void(const KeyWaitScreen&)>& onKeyWait_;
   std::vector<std::uint8_t> picture_;
 };

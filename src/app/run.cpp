@@ -15,6 +15,7 @@
 #include "hosts/automation/snapshot_writer.h"
 #include "hosts/automation/trace_writer.h"
 #include "hosts/options.h"
+#include "hosts/signal_flag.h"
 
 namespace qa98::app {
 
@@ -62,6 +63,11 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
     std::printf("qa98 %s\n", QA98_VERSION);
     return kHelpStatus;
   }
+  // From here on SIGINT, SIGTERM and SIGHUP only raise a flag, which the host takes at its first
+  // look as the console break: a run stopped at once still ends through the program's screen
+  // restore, and nothing below (the window's probe, the files made, the terminal taken over) is
+  // cut off half done. Each host holds the signals again for itself while it lives.
+  const host::SignalFlag interrupts{host::kInterruptSignals};
   // The machine's disk; the process's own directory stays where qa98 was started.
   const std::string directory = chosenDirectory(options);
   std::string diskError;

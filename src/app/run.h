@@ -1,8 +1,8 @@
 #pragma once
 // The composition root: binds a run of the program to a machine and a host. The reader's
 // entry point uses runFromCommandLine; tools that run the program in-process (qa98pack's
-// previews) use runWithKeyScript, which needs no machine or host header, or runOnMachine with
-// a machine and a host of their own.
+// previews) use runWithKeyScript, which hands them the screen at each wait for a key, or
+// runOnMachine with a machine and a host of their own.
 
 #include <cstdint>
 #include <filesystem>

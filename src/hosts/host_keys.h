@@ -1,8 +1,8 @@
 #pragma once
 // What a key, button or wheel of the outside world does, for every host that has a real
-// keyboard or mouse (the window, the web page): most type a character with its PC-98 key
-// number into the machine; a few act for the host. Each host maps its own events (SDL's,
-// the browser's) onto these, so that the same key does the same on every host.
+// keyboard, mouse or terminal: most type a character with its PC-98 key number into the
+// machine; a few act for the host. Each host maps its own events (SDL's, the browser's, the
+// terminal's bytes) onto these, so that the same key does the same on every host.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,10 @@ enum class KeyAction {
   fastForwardEnd,
   saveScreenshot,
   toggleFullscreen,
-  toggleSound
+  toggleSound,
+  // The terminal's Tab, which has no key up: fast-forward until the program next waits for a
+  // key, or stop the one that runs.
+  fastForwardToggle
 };
 
 struct HostKey {

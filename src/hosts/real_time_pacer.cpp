@@ -20,13 +20,9 @@ std::chrono::nanoseconds RealTimePacer::lead(std::uint64_t virtualNanoseconds) {
   return ahead;
 }
 
-void RealTimePacer::sleepUntilCaughtUp(std::uint64_t virtualNanoseconds) {
-  if (!started_ || virtualNanoseconds < virtualStart_) return;
-  clock_->sleepUntil(realStart_ + std::chrono::nanoseconds(virtualNanoseconds - virtualStart_));
-}
-
-void RealTimePacer::keepPace(std::uint64_t virtualNanoseconds) {
-  if (lead(virtualNanoseconds) > kSlack) sleepUntilCaughtUp(virtualNanoseconds);
+HostClock::TimePoint RealTimePacer::dueAt(std::uint64_t virtualNanoseconds) const {
+  if (!started_ || virtualNanoseconds < virtualStart_) return clock_->now();
+  return realStart_ + std::chrono::nanoseconds(virtualNanoseconds - virtualStart_);
 }
 
 void RealTimePacer::restartAt(std::uint64_t virtualNanoseconds) {

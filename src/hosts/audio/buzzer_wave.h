@@ -25,8 +25,6 @@ class BuzzerWave {
   int sampleRate() const { return sampleRate_; }
   // The first sample at or after virtual time `nanoseconds`.
   std::uint64_t sampleAt(std::uint64_t nanoseconds) const;
-  // Samples rendered so far; the next sample rendered has this index.
-  std::uint64_t renderedSamples() const { return nextSample_; }
 
   // Appends the samples up to (not including) the one at `nanoseconds`, in the present state.
   // A time earlier than what was rendered already appends nothing.

@@ -24,7 +24,6 @@ class PiezoFilter {
   // painful in headphones.
   static double gainForVolume(int percent);
 
-  void setGain(double gain) { gain_ = gain; }
   int latencySamples() const { return rampSamples_; }
 
   // Shapes `input` (only its sign counts: positive, negative or silent) into `output`, which

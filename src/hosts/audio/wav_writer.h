@@ -33,8 +33,6 @@ class WavWriter {
   // True once append stopped at the limit of the format rather than at a failed write.
   bool reachedLimit() const { return reachedLimit_; }
 
-  std::uint64_t sampleCount() const { return sampleCount_; }
-
  private:
   bool writeHeader();
 

@@ -1,21 +1,19 @@
 #include "hosts/automation/key_script_player.h"
 
-#include "machine/machine.h"
+#include "hosts/key_path.h"
 
 namespace qa98::host {
 
-void KeyScriptPlayer::typeNextGroup(pc98::Machine& machine) {
-  if (nextGroup_ >= script_.groups.size()) {
-    machine.traceHostEvent("break");
-    machine.typeBreak();
+void KeyScriptPlayer::typeNextGroup(pc98::Machine& machine, KeyPath& keys) {
+  if (!hasGroupsLeft()) {
+    keys.typeBreak(machine, BreakCause::outside);
     return;
   }
   for (const ScriptedKey& key : script_.groups[nextGroup_]) {
-    machine.traceHostEvent("key " + key.token);
     if (key.kind == ScriptedKeyKind::consoleBreak) {
-      machine.typeBreak();
+      keys.typeBreak(machine, BreakCause::key);
     } else {
-      machine.typeKey(key.code, key.scanCode);
+      keys.typeNamed(machine, key.code, key.scanCode, key.token);
     }
   }
   ++nextGroup_;

@@ -1,8 +1,8 @@
 #pragma once
 // Plays a --keys script into the machine, one group each time the program waits for a key with
 // an empty type-ahead queue; once the script is used up, the next such wait ends the run as a
-// console break. Every host that takes --keys plays it the same way; the web page, where the
-// user's keys follow the script, stops asking once it is used up.
+// console break. Every host that takes --keys plays it the same way, through its key path; the
+// web page, where the user's keys follow the script, stops asking once it is used up.
 
 #include <cstddef>
 
@@ -14,13 +14,15 @@ class Machine;
 
 namespace qa98::host {
 
+class KeyPath;
+
 class KeyScriptPlayer {
  public:
   explicit KeyScriptPlayer(KeyScript script) : script_(std::move(script)) {}
 
   // Types the next group, each key traced as "key TOKEN"; when none is left, the console
   // break, traced as "break".
-  void typeNextGroup(pc98::Machine& machine);
+  void typeNextGroup(pc98::Machine& machine, KeyPath& keys);
 
   // How many groups have been typed.
   std::size_t typedGroups() const { return nextGroup_; }

@@ -20,6 +20,7 @@ HeadlessHost::HeadlessHost(KeyScript script, Pacing pacing, SnapshotWriter* snap
                            BuzzerRecording* recording, HostClock& clock)
     : script_(std::move(script)),
       pacing_(pacing),
+      clock_(clock),
       pacer_(clock),
       snapshots_(snapshots),
       recording_(recording) {}
@@ -30,33 +31,35 @@ HeadlessHost::HeadlessHost(const HostContext& context)
 
 void HeadlessHost::waitForKey(pc98::Machine& machine) {
   if (snapshots_ != nullptr) snapshots_->writeReportingFirstFailure(machine);
-  if (interruptSignals_.take()) {
-    machine.traceHostEvent("break");
-    machine.typeBreak();
-    return;
-  }
-  script_.typeNextGroup(machine);
+  keys_.startWait();
+  if (keys_.typeInterrupt(machine)) return;
+  script_.typeNextGroup(machine, keys_);
   pacer_.restartAt(machine.virtualNanoseconds());
 }
 
 bool HeadlessHost::takePendingBreak(pc98::Machine& machine) {
-  if (!interruptSignals_.take()) return false;
-  machine.traceHostEvent("break");
-  return true;
+  return keys_.takeInterrupt(machine);
 }
 
 void HeadlessHost::onTimeAdvanced(pc98::Machine& machine) {
-  if (interruptSignals_.take()) {
-    machine.traceHostEvent("break");
-    machine.typeBreak();
-  }
+  keys_.typeInterrupt(machine);
   if (recording_ != nullptr) {
     recording_->recordFrom(machine);
   } else {
     // Nobody listens to the buzzer here; its record must not grow for the whole run.
     machine.dropBuzzerEvents();
   }
-  if (pacing_ == Pacing::realTime) pacer_.keepPace(machine.virtualNanoseconds());
+  if (pacing_ == Pacing::realTime) keepPace(machine);
+}
+
+void HeadlessHost::keepPace(pc98::Machine& machine) {
+  if (keys_.isRunEnding() || pacer_.lead(machine.virtualNanoseconds()) <= kSlack) return;
+  const HostClock::TimePoint due = pacer_.dueAt(machine.virtualNanoseconds());
+  // A signal wakes the sleep and ends the run at once; anything else sleeps on.
+  while (clock_.now() < due) {
+    clock_.sleepUntil(due);
+    if (keys_.typeInterrupt(machine)) return;
+  }
 }
 
 }  // namespace qa98::host

@@ -17,7 +17,6 @@ struct TerminalColour {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
-  bool isBlack() const { return red == 0 && green == 0 && blue == 0; }
   friend bool operator==(const TerminalColour&, const TerminalColour&) = default;
 };
 

@@ -18,9 +18,7 @@ constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 class StandardTerminal final : public TerminalDevice {
  public:
-  explicit StandardTerminal(const termios& original) : original_(original) {
-    StandardTerminal::takeOver();
-  }
+  explicit StandardTerminal(const termios& original) : original_(original) {}
   ~StandardTerminal() override { StandardTerminal::giveBack(); }
   StandardTerminal(const StandardTerminal&) = delete;
   StandardTerminal& operator=(const StandardTerminal&) = delete;
@@ -36,10 +34,12 @@ class StandardTerminal final : public TerminalDevice {
     }
   }
 
-  TerminalRead read(int timeoutMilliseconds) override {
+  TerminalRead read() override {
+    // In raw mode a read of nothing returns 0 at once, as at the end of input: only what poll
+    // says is there is read.
     pollfd input{STDIN_FILENO, POLLIN, 0};
     TerminalRead result;
-    if (poll(&input, 1, timeoutMilliseconds) <= 0) return result;
+    if (poll(&input, 1, 0) <= 0) return result;
     char buffer[256];
     const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {

@@ -21,9 +21,9 @@ class TerminalDevice {
   virtual ~TerminalDevice() = default;
 
   virtual void write(std::string_view bytes) = 0;
-  // What the terminal has sent, waiting up to `timeoutMilliseconds` (-1: for ever) for the
-  // first byte; nothing when the time is up or a signal came in.
-  virtual TerminalRead read(int timeoutMilliseconds) = 0;
+  // What the terminal has sent, without waiting. The host sleeps on a clock that wakes when
+  // there is something to read (system_clock.h's standardInputClock).
+  virtual TerminalRead read() = 0;
   virtual TerminalSize size() = 0;
   // Raw input and the alternate screen, cursor hidden, no automatic wrap.
   virtual void takeOver() = 0;
@@ -33,8 +33,8 @@ class TerminalDevice {
   virtual void stopProcess() = 0;
 };
 
-// The terminal on standard input and output, taken over. Null with a one-line reason in
-// `error` when they are not a terminal.
+// The terminal on standard input and output, as the user has it until takeOver. Null with a
+// one-line reason in `error` when they are not a terminal.
 std::unique_ptr<TerminalDevice> openStandardTerminal(std::string& error);
 
 }  // namespace qa98::host

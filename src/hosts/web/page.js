@@ -423,7 +423,9 @@
 
   // ---- Giving the browser its time -------------------------------------------------------
   // A zero-length sleep is a message to itself: unlike a timer it is not held back by the
-  // browser's minimum delay, yet the page paints and takes events before it arrives.
+  // browser's minimum delay, yet the page paints and takes events before it arrives. A longer
+  // one is a timer that the user's next input ends early, as it ends a wait for input: the
+  // program takes the input at once and sleeps again for what remains.
   const channel = new MessageChannel();
   const yielded = [];
   channel.port1.onmessage = () => {
@@ -436,9 +438,19 @@
       if (milliseconds <= 0) {
         yielded.push(resume);
         channel.port2.postMessage(0);
-      } else {
-        setTimeout(resume, milliseconds);
+        return;
       }
+      if (inputs.length > 0) {
+        resume();
+        return;
+      }
+      const wake = () => {
+        clearTimeout(timer);
+        if (wakeProgram === wake) wakeProgram = null;
+        resume();
+      };
+      const timer = setTimeout(wake, milliseconds);
+      wakeProgram = wake;
     });
   }
 

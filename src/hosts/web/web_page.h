@@ -2,6 +2,7 @@
 // The web page as the web host sees it: a canvas for the picture, a queue of what the user
 // did, Web Audio for the buzzer, and the browser's event loop to give time back to. The
 // browser's implementation is browser_page.*; the tests put a page of their own in its place.
+// The page adapter (page_adapter.h) makes it a device of the real-time core.
 
 #include <chrono>
 #include <cstdint>
@@ -50,7 +51,7 @@ class WebPage {
   // Gives the browser its time until the user does something; the page stays idle.
   virtual void waitForInput() = 0;
   // Gives the browser its time for about `duration` (zero: just long enough to paint and to
-  // take events), then comes back.
+  // take events), then comes back; sooner when the user does something meanwhile.
   virtual void sleepFor(std::chrono::nanoseconds duration) = 0;
   virtual Clock::time_point now() const = 0;
 

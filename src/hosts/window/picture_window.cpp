@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "hosts/window/picture_geometry.h"
+#include "hosts/window/window_factory.h"
 #include "hosts/window/x11_placement.h"
 
 namespace qa98::host {
@@ -44,7 +45,7 @@ int displayOf(SDL_Window* window) {
 }  // namespace
 
 std::unique_ptr<PictureWindow> PictureWindow::open(const HostOptions& options, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (startSdlVideo() != 0) {
     error = sdlFailure("cannot open a window");
     return nullptr;
   }

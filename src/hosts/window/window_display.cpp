@@ -17,6 +17,11 @@ bool isVisibleVideoDriver(std::string_view driver) {
   return false;
 }
 
+int startSdlVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
 std::string probeWindowDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const std::string display = x11 == nullptr || *x11 == '\0'
@@ -24,7 +29,7 @@ std::string probeWindowDisplay() {
                                   : "DISPLAY=" + std::string(x11) + " cannot be reached";
   {
     const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (startSdlVideo() != 0) {
       return "no display to show a window on (" + display + ": " + SDL_GetError() + ")";
     }
   }

@@ -19,6 +19,10 @@ std::string probeWindowDisplay();
 // Whether windows of SDL's video driver of that name reach a screen.
 bool isVisibleVideoDriver(std::string_view driver);
 
+// SDL_InitSubSystem(SDL_INIT_VIDEO), without SDL's own handlers for SIGINT and SIGTERM: the
+// window host takes them as the other hosts do (window_clock.h).
+int startSdlVideo();
+
 // Opens the window (and the audio device unless muted; without one the run is silent after a
 // warning). Returns null with a one-line reason in `error` when no window can be opened.
 // Matches WindowHostFactory.

@@ -10,6 +10,7 @@
 #include "content/text_file.h"
 #include "formats/text_format.h"
 #include "hosts/automation/snapshot_writer.h"
+#include "support/fake_clock.h"
 #include "program_base/program_exit.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
@@ -33,6 +34,26 @@ TEST_F(HeadlessHostTest, AnInterruptSignalStopsALongReadWithinItsNext64KiB) {
   EXPECT_THROW(qa98::readTextLines("qatxt.1", qa98::gLineTable), qa98::pc98::ProgramTerminated);
   EXPECT_TRUE(appearInOrder(trace_.lines, {"openFile \"qatxt.1\" -> 5", "readByte 5: 65535 calls",
                                            "break", "break taken"}));
+}
+
+// With --speed, SIGTERM in the middle of a long paced wait (--speed=0.01, /W9999) ends the
+// sleep at once, and the program takes the break at its next console output.
+TEST(HeadlessHostPacing, SigtermInTheMiddleOfALongPacedWaitEndsTheRunAtOnce) {
+  using namespace std::chrono_literals;
+  qa98::test::FakeClock clock;
+  qa98::host::HeadlessHost host({}, qa98::host::Pacing::realTime, nullptr, nullptr, clock);
+  qa98::pc98::Machine machine;
+  machine.attachHost(&host);
+  machine.advanceClock(1);
+  const auto before = clock.now();
+  clock.arriveAfter(300ms, [] { std::raise(SIGTERM); });
+  machine.advanceClock(2'000'000);  // ten seconds
+  EXPECT_EQ(clock.now() - before, 300ms);
+  machine.advanceClock(2'000'000);  // not slept: the run is ending
+  EXPECT_EQ(clock.now() - before, 300ms);
+  EXPECT_THROW(machine.consoleWriteBytes(qa98::ConsoleHandle::standardError, "x"),
+               qa98::pc98::ProgramTerminated);
+  machine.attachHost(nullptr);
 }
 
 TEST_F(HeadlessHostTest, TypesOneGroupPerWaitWithAnEmptyQueue) {

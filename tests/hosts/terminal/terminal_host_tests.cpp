@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <csignal>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "hosts/automation/key_script.h"
 #include "hosts/terminal/terminal_host.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "support/fake_clock.h"
 #include "support/shown_screen.h"
 #include "support/test_support.h"
-#include "volumes/directory_volume.h"
+#include "support/trace_recorder.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ using qa98::pc98::Machine;
 constexpr int kSixteenColourMode = 85;
 
 // A terminal for the host to draw on and read from, on a fake clock: writing a frame can be
-// made to take time, and reading with nothing to read lets the time asked for pass.
+// made to take time.
 class FakeTerminal final : public qa98::host::TerminalDevice {
  public:
   struct Frame {
@@ -41,16 +39,11 @@ class FakeTerminal final : public qa98::host::TerminalDevice {
     frames.push_back({start, clock_.now(), std::string(bytes)});
     if (bytes.find("\x1b[2J") != std::string_view::npos) events.push_back("clear");
   }
-  qa98::host::TerminalRead read(int timeoutMilliseconds) override {
-    if (!input.empty()) {
-      qa98::host::TerminalRead read{input.front(), false};
-      input.pop_front();
-      return read;
-    }
-    // Nothing will ever come: a test that waits for a key it never gives ends as a break.
-    if (timeoutMilliseconds != 0 && ++emptyWaits > 100) return {{}, true};
-    clock_.advance(std::chrono::milliseconds(timeoutMilliseconds < 0 ? 0 : timeoutMilliseconds));
-    return {};
+  qa98::host::TerminalRead read() override {
+    if (input.empty()) return {};
+    qa98::host::TerminalRead read{input.front(), false};
+    input.pop_front();
+    return read;
   }
   qa98::host::TerminalSize size() override { return terminalSize; }
   void takeOver() override { events.push_back("take over"); }
@@ -62,7 +55,6 @@ class FakeTerminal final : public qa98::host::TerminalDevice {
   std::vector<std::string> events;
   std::deque<std::string> input;
   qa98::host::TerminalSize terminalSize = qa98::host::kMachineScreenSize;
-  int emptyWaits = 0;
 
  private:
   qa98::test::FakeClock& clock_;
@@ -81,53 +73,56 @@ class TerminalHostTest : public testing::Test {
     return *host_;
   }
   FakeTerminal& terminal() { return *terminal_; }
-  void useKeys(std::string_view list) {
-    qa98::host::KeyScriptParse parse = qa98::host::parseKeyScript(list);
-    ASSERT_EQ(parse.error, "");
-    options_.keys = parse.script;
+  void SetUp() override { machine_.setTraceSink(&trace_); }
+  void TearDown() override {
+    machine_.attachHost(nullptr);
+    machine_.setTraceSink(nullptr);
   }
-  void TearDown() override { machine_.attachHost(nullptr); }
 
   qa98::test::FakeClock clock_;
   qa98::host::HostOptions options_;
   qa98::host::HostContext context_{options_};
   Machine machine_;
+  qa98::test::TraceRecorder trace_;
   std::unique_ptr<FakeTerminal> unusedTerminal_ = std::make_unique<FakeTerminal>(clock_);
   FakeTerminal* terminal_ = unusedTerminal_.get();
   std::unique_ptr<TerminalHost> host_;
 };
 
-// However long a frame takes to draw, the next one starts at least 1/60 s after it ended: a
-// slow frame (a Debug build, a slow terminal) leaves the program its time instead of drawing
-// every state it passes through.
-TEST_F(TerminalHostTest, AtMostSixtyFramesASecondWhateverAFrameCosts) {
-  options_.turbo = true;  // the frames alone move the clock on
-  terminal().frameCost = 30ms;
+// The keys typed in the terminal go into the machine traced as the window's are, and as the
+// --keys script names them.
+TEST_F(TerminalHostTest, TheUsersKeysAreTracedAsTheScriptNamesThem) {
   host();
-  for (int step = 0; step < 400; ++step) {
-    machine_.consoleWriteBytes(qa98::ConsoleHandle::standardError, step % 2 ? "a" : "b");
-    clock_.advance(1ms);
-    machine_.advanceClock(1);
-  }
-  const std::vector<FakeTerminal::Frame>& frames = terminal().frames;
-  ASSERT_GT(frames.size(), 10u);
-  for (std::size_t index = 1; index < frames.size(); ++index) {
-    EXPECT_GE(frames[index].start - frames[index - 1].end, TerminalHost::kFrameInterval)
-        << "frame " << index;
-  }
-  const auto elapsed = frames.back().end - frames.front().start;
-  EXPECT_LE(static_cast<double>(frames.size() - 1),
-            std::chrono::duration<double>(elapsed).count() * 60.0);
-}
-
-TEST_F(TerminalHostTest, ScriptedKeysAtEachWaitTheUsersKeysFirstAndABreakAtTheEnd) {
-  useKeys("down,ret");
-  host();
-  EXPECT_EQ(machine_.waitKey(), 0x0A);
-  terminal().input.push_back("q");  // the user types while the script runs
+  terminal().input = {"q", "\r\x1b[A", "\x03"};
   EXPECT_EQ(machine_.waitKey(), 'q');
   EXPECT_EQ(machine_.waitKey(), 0x0D);
+  EXPECT_EQ(machine_.waitKey(), 0x0B);
   EXPECT_THROW(machine_.waitKey(), qa98::pc98::ProgramTerminated);
+  EXPECT_EQ(trace_.linesStartingWith("key"),
+            (std::vector<std::string>{"key q", "key ret", "key up", "key ctrl-c"}));
+}
+
+// A lone ESC byte is the ESC key once nothing has followed it for 50 ms: the wait for a key
+// wakes then, not later.
+TEST_F(TerminalHostTest, ALoneEscIsTheEscKeyFiftyMillisecondsLater) {
+  host();
+  terminal().input.push_back("\x1b");
+  const auto before = clock_.now();
+  EXPECT_EQ(machine_.waitKey(), 0x1B);
+  EXPECT_EQ(machine_.readPort(0x41), qa98::pc98::kScanEscape);
+  EXPECT_EQ(clock_.now() - before, qa98::host::TerminalAdapter::kEscapeWait);
+}
+
+// SIGTERM in the middle of a long paced wait ends the sleep at once and the run with it.
+TEST_F(TerminalHostTest, SigtermInTheMiddleOfALongPacedWaitEndsTheRunAtOnce) {
+  host();
+  machine_.advanceClock(1);
+  const auto before = clock_.now();
+  clock_.arriveAfter(300ms, [] { std::raise(SIGTERM); });
+  machine_.advanceClock(2'000'000);  // ten seconds
+  EXPECT_EQ(clock_.now() - before, 300ms);
+  EXPECT_THROW(machine_.consoleWriteBytes(qa98::ConsoleHandle::standardError, "x"),
+               qa98::pc98::ProgramTerminated);
 }
 
 // Tab is the host's: the machine runs free of real time until the program next waits for a
@@ -216,37 +211,6 @@ INSTANTIATE_TEST_SUITE_P(TerminalHost, TerminalHostQuit,
                          [](const testing::TestParamInfo<Suspension>& info) {
                            return info.param.name;
                          });
-
-// Inside a long file read no frame is drawn and no time passes, yet an interrupt signal or a
-// Ctrl-C typed in the terminal ends it within the next 64 KiB.
-TEST_F(TerminalHostTest, ASignalOrCtrlCEndsALongReadWithoutAFrame) {
-  for (const char* typed : {"", "\x03"}) {
-    SCOPED_TRACE(*typed == '\0' ? "SIGINT" : "Ctrl-C");
-    qa98::test::TemporaryDirectory disk;
-    qa98::test::writeWholeFile(disk.path() / "qatxt.1", "");
-    ASSERT_EQ(truncate((disk.path() / "qatxt.1").c_str(), 1 << 22), 0);
-    Machine reader(std::make_unique<qa98::volumes::DirectoryVolume>(disk.path()));
-    reader.attachHost(&host());
-    const std::size_t frames = terminal().frames.size();
-    const int handle = reader.openFile("qatxt.1");
-    ASSERT_GE(handle, 0);
-    if (*typed == '\0') {
-      std::raise(SIGINT);
-    } else {
-      terminal().input.push_back(typed);
-      clock_.advance(20ms);  // the terminal is read only so often
-    }
-    std::uint64_t read = 0;
-    EXPECT_THROW(
-        {
-          while (reader.readByte(handle) >= 0) ++read;
-        },
-        qa98::pc98::ProgramTerminated);
-    EXPECT_LE(read, 2 * qa98::pc98::kBreakPollBytes);
-    EXPECT_EQ(terminal().frames.size(), frames);
-    reader.attachHost(nullptr);
-  }
-}
 
 // A terminal too small shows the notice while the program runs on; after SIGWINCH tells of a
 // terminal large enough, the picture is drawn whole.

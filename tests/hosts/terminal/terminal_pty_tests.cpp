@@ -209,4 +209,22 @@ TEST(TerminalHost, ScriptedKeysRunUntilTheListIsUsedUp) {
   EXPECT_TRUE(job.isCooked());
 }
 
+// SIGTERM while the program waits five seconds after a typed byte (/W9999) ends the run at
+// once, with the terminal given back.
+TEST(TerminalHost, SigtermInALongPacedWaitEndsTheRunAtOnceWithTheTerminalRestored) {
+  qa98::test::TemporaryDirectory data;
+  qa98::test::writeFixtureData(data.path());
+  TerminalJob job(data.path(), {"--keys=ret", "/W9999"});
+  ASSERT_GT(job.job(), 0);
+  ASSERT_TRUE(job.readUntilShown("\x1b[25;1H"));              // a whole frame is out
+  job.readUntil([](std::string_view) { return false; }, 2s);  // the opening pause, a byte's wait
+  job.mark();
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(job.job(), SIGTERM);
+  EXPECT_EQ(job.exitStatus(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
+  EXPECT_NE(job.sinceMark().find(kLeaveScreen), std::string_view::npos);
+  EXPECT_TRUE(job.isCooked());
+}
+
 }  // namespace

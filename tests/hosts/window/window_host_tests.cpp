@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/headless_run.h"
@@ -77,6 +80,20 @@ TEST(WindowHost, ScriptedKeysAreTypedAtEachWaitAndTheirEndEndsTheRun) {
   ASSERT_TRUE(last.has_value());
   EXPECT_TRUE(last->contains("set")) << last->screen();  // the menu, with the set's title
   EXPECT_FALSE(qa98::test::readSnapshot(session.snapshots(), 3)->contains(" set"));
+}
+
+// SIGTERM while the program waits five seconds after a typed byte (/W9999) ends the run at
+// once, through the program's screen restore (status 1), not when the wait is over.
+TEST(WindowHost, SigtermInALongPacedWaitEndsTheRunAtOnce) {
+  WindowSession session({"--keys=ret", "/W9999"});
+  ASSERT_EQ(session.problem(), "");
+  RgbImage menu;
+  ASSERT_TRUE(session.waitForSnapshot(1, menu)) << session.readerErrors();
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the opening pause, then a byte's wait
+  ASSERT_TRUE(session.reader().sendSignal(SIGTERM));
+  const std::optional<int> status = session.reader().waitForExit(std::chrono::seconds(1));
+  ASSERT_TRUE(status.has_value()) << "still running a second after SIGTERM";
+  EXPECT_EQ(*status, 1);
 }
 
 }  // namespace
