@@ -18,6 +18,7 @@
 #include "support/fake_clock.h"
 #include "support/test_support.h"
 #include "support/trace_recorder.h"
+#include "volumes/directory_volume.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ class RealTimeHostTest : public testing::Test {
   FakeDevice device_{clock_};
   FakeSignals signals_;
   qa98::test::TemporaryDirectory disk_;
-  qa98::pc98::Machine machine_{disk_.path()};
+  qa98::pc98::Machine machine_{std::make_unique<qa98::volumes::DirectoryVolume>(disk_.path())};
   qa98::test::TraceRecorder trace_;
   std::unique_ptr<RealTimeHost> host_;
 };
@@ -406,7 +407,7 @@ TEST_F(RealTimeHostTest, ASignalOrCtrlCEndsALongReadWithoutAFrame) {
     qa98::test::TemporaryDirectory disk;
     qa98::test::writeWholeFile(disk.path() / "qatxt.1", "");
     ASSERT_EQ(truncate((disk.path() / "qatxt.1").c_str(), 1 << 22), 0);
-    qa98::pc98::Machine reader(disk.path());
+    qa98::pc98::Machine reader(std::make_unique<qa98::volumes::DirectoryVolume>(disk.path()));
     reader.attachHost(host_.get());
     const std::size_t frames = device_.presents.size();
     const int handle = reader.openFile("qatxt.1");
