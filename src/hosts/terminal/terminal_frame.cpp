@@ -75,11 +75,13 @@ std::string TerminalFrame::renderNotice(TerminalSize size) {
       "qa98 needs a terminal of " + std::to_string(pc98::kTextColumns) + " x " +
           std::to_string(pc98::kTextRows) + ",",
       "this one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
+      "Enlarge it, or make its font smaller.",
   };
-  constexpr int kLines = 2;
+  constexpr int kLines = 3;
   std::string out(kHideCursor);
   out += kClear;
-  const int top = std::max(0, (size.rows - kLines) / 2);
+  // The size lines at the middle, what to do below them.
+  const int top = std::max(0, (size.rows - 2) / 2);
   for (int index = 0; index < kLines && top + index < size.rows; ++index) {
     const int width = std::max(0, size.columns);
     const std::string line = lines[index].substr(0, static_cast<std::size_t>(width));

@@ -281,9 +281,9 @@ struct SmallTerminal {
 
 class SmallTerminalFrame : public testing::TestWithParam<SmallTerminal> {};
 
-// A terminal too small gets a centred notice of what is needed and what it has, drawn once and
-// inside the terminal (80 × 24 never sees row 25 drawn over row 24); once it is large enough,
-// the whole picture comes back.
+// A terminal too small gets a centred notice of what is needed, what it has and what to do, drawn
+// once and inside the terminal (80 × 24 never sees row 25 drawn over row 24); once it is large
+// enough, the whole picture comes back.
 TEST_P(SmallTerminalFrame, ShowsANoticeUntilTheTerminalIsLargeEnough) {
   const qa98::host::TerminalSize size = GetParam().size;
   Machine machine;
@@ -296,6 +296,7 @@ TEST_P(SmallTerminalFrame, ShowsANoticeUntilTheTerminalIsLargeEnough) {
   if (size.columns >= 40) {
     EXPECT_NE(notice.find(needed), std::string::npos) << notice;
     EXPECT_NE(notice.find(has), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Enlarge it"), std::string::npos) << notice;
   }
   EXPECT_EQ(notice.find("row 2"), std::string::npos);
   // Every placement inside the terminal, and no line longer than it is wide.
