@@ -6,7 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/shift_jis.h"
-#include "qa98pack/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace qa98::pack {
 
@@ -20,11 +20,6 @@ const Cp932Converter& toCp932() {
 const Cp932Converter& toUtf8() {
   static const Cp932Converter converter(Cp932Conversion::toUtf8);
   return converter;
-}
-
-Utf8Decoder& utf8Decoder() {
-  static Utf8Decoder decoder;
-  return decoder;
 }
 
 std::string codePointName(char32_t codePoint) {
@@ -58,7 +53,7 @@ Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
   int column = firstColumn - 1;
   while (!utf8.empty()) {
     ++column;
-    const Utf8Character character = utf8Decoder().next(utf8);
+    const Utf8Character character = decodeUtf8(utf8);
     const std::string_view bytes = utf8.substr(0, character.length);
     utf8.remove_prefix(character.length);
     if (!character.wellFormed) {
@@ -105,7 +100,7 @@ std::optional<std::string> roundTripUtf8(std::string_view character) {
 int countCharacters(std::string_view utf8) {
   int count = 0;
   while (!utf8.empty()) {
-    utf8.remove_prefix(utf8Decoder().next(utf8).length);
+    utf8.remove_prefix(decodeUtf8(utf8).length);
     ++count;
   }
   return count;

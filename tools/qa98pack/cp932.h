@@ -20,7 +20,7 @@ struct Cp932Text {
 };
 
 // Converts a piece of a source line that starts in column `firstColumn`. Control characters,
-// malformed UTF-8 (as the C library decodes it: overlong forms and surrogates included) and
+// malformed UTF-8 (overlong forms and surrogates included: common/utf8.h) and
 // characters that code page 932 cannot hold are problems.
 Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn = 1);
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "qa98pack/set_source_syntax.h"
-#include "qa98pack/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace qa98::pack {
 
@@ -32,8 +32,7 @@ std::string hexEscape(char byte) {
 
 // The first character of a piece of UTF-8, for a message.
 std::string_view firstCharacter(std::string_view utf8) {
-  static Utf8Decoder decoder;
-  return utf8.substr(0, decoder.next(utf8).length);
+  return utf8.substr(0, decodeUtf8(utf8).length);
 }
 
 }  // namespace
