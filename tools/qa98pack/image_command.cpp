@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/captions_source.h"
@@ -125,10 +126,10 @@ int runImageCommand(const Arguments& arguments) {
       return kProblemsFound;
     }
   }
-  std::string reason;
-  if (!writeFileSafely(outputName,
-                       encodeImageFile(captions->captions, *portraits, captions->unread), reason)) {
-    printDiagnostics({{outputName, 0, reason}});
+  const FileWriteResult written = writeFileAtomically(
+      outputName, encodeImageFile(captions->captions, *portraits, captions->unread));
+  if (!written.succeeded()) {
+    printDiagnostics({{outputName, 0, written.reason}});
     return kProblemsFound;
   }
   return kDone;

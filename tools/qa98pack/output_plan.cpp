@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "common/atomic_file.h"
 #include "qa98pack/file_io.h"
 
 namespace qa98::pack {
@@ -62,11 +63,11 @@ Diagnostics OutputPlan::write() const {
     const fs::path path = directory_ / file.name;
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::string reason;
     if (error) {
       return {{path.parent_path().string(), 0, "cannot make the directory: " + error.message()}};
     }
-    if (!writeFileSafely(path, file.bytes, reason)) return {{path.string(), 0, reason}};
+    const FileWriteResult written = writeFileAtomically(path, file.bytes);
+    if (!written.succeeded()) return {{path.string(), 0, written.reason}};
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/png_file.h"
 #include "qa98pack/byte_text.h"
 #include "qa98pack/file_io.h"
@@ -331,8 +332,7 @@ std::vector<std::uint8_t> portraitRgb(const PortraitPixels& pixels) {
 }  // namespace
 
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {
-  std::string reason;
-  return writeFileSafely(path, encodePortraitPng(pixels), reason);
+  return writeFileAtomically(path, encodePortraitPng(pixels)).succeeded();
 }
 
 std::string encodePortraitPng(const PortraitPixels& pixels) {

@@ -1,8 +1,10 @@
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
@@ -120,11 +122,12 @@ int runPreviewCommand(const Arguments& arguments) {
   }
 
   TemporaryDisk disk;
-  std::string reason;
-  if (disk.path().empty() || !writeFileSafely(disk.path() / "qatxt.1", *data, reason) ||
-      !writeFileSafely(disk.path() / kImageFileName, *image, reason)) {
-    printDiagnostics(
-        {{fs::temp_directory_path().string(), 0, "cannot make the machine's disk: " + reason}});
+  FileWriteResult written{ENOENT, "cannot make a temporary directory"};
+  if (!disk.path().empty()) written = writeFileAtomically(disk.path() / "qatxt.1", *data);
+  if (written.succeeded()) written = writeFileAtomically(disk.path() / kImageFileName, *image);
+  if (!written.succeeded()) {
+    printDiagnostics({{fs::temp_directory_path().string(), 0,
+                       "cannot make the machine's disk: " + written.reason}});
     return kProblemsFound;
   }
   const auto lines = decodeTextFile(bytesOf(*data)).value_or(std::vector<std::string>{});

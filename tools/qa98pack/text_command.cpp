@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "common/atomic_file.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
@@ -62,9 +63,9 @@ int runTextCommand(const Arguments& arguments) {
     notes.insert(notes.begin(), {outputName, 0, reason, Severity::warning});
   }
   printDiagnostics(notes);
-  std::string reason;
-  if (!writeFileSafely(outputName, stored, reason)) {
-    printDiagnostics({{outputName, 0, reason}});
+  const FileWriteResult written = writeFileAtomically(outputName, stored);
+  if (!written.succeeded()) {
+    printDiagnostics({{outputName, 0, written.reason}});
     return kProblemsFound;
   }
   return kDone;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/png_file.h"
 #include "hosts/automation/snapshot_text.h"
 #include "machine/machine.h"
@@ -25,15 +25,11 @@ bool isSnapshotFileName(const std::string& name) {
   return extension == "txt" || extension == "png";
 }
 
+// Whole or not at all, like the picture beside it.
 bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  const FileWriteResult written = writeFileAtomically(path, text);
+  if (!written.succeeded()) error = path.string() + ": " + written.reason;
+  return written.succeeded();
 }
 
 }  // namespace
