@@ -46,7 +46,7 @@ struct FileWriteCalls {
   int (*close)(int descriptor);
   int (*rename)(const char* from, const char* to);
   int (*renameNoReplace)(const char* from, const char* to);  // renameat2(RENAME_NOREPLACE)
-  int (*link)(const char* from, const char* to);  // where renameNoReplace answers EINVAL
+  int (*link)(const char* from, const char* to);             // where renameNoReplace answers EINVAL
 };
 
 const FileWriteCalls& systemFileWriteCalls();

@@ -101,9 +101,9 @@ TEST_P(FailingWrite, LeavesTheOldFileAsItWasAndNoTemporaryBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailingWrite,
     testing::Values(
-        FailingStep{"NoTemporary",
-                    withCall([](FileWriteCalls& c) { c.makeTemporary = failWithAccess; }),
-                    Overwrite::replace, "cannot make a temporary file beside it: Permission denied"},
+        FailingStep{
+            "NoTemporary", withCall([](FileWriteCalls& c) { c.makeTemporary = failWithAccess; }),
+            Overwrite::replace, "cannot make a temporary file beside it: Permission denied"},
         FailingStep{"DiskFull", withCall([](FileWriteCalls& c) { c.write = writeUntilFull; }),
                     Overwrite::replace, "cannot write the file: No space left on device"},
         FailingStep{"Flush", withCall([](FileWriteCalls& c) { c.flush = failWithIo; }),
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Overwrite::replace, "cannot put the file in place: Invalid cross-device link"},
         FailingStep{"AFileIsThere", systemFileWriteCalls(), Overwrite::refuse,
                     "cannot put the file in place without replacing: File exists"},
-        FailingStep{
-            "AFileIsThereWithoutTheFlag",
-            withCall([](FileWriteCalls& c) { c.renameNoReplace = answerWithoutTheFlag; }),
-            Overwrite::refuse, "cannot put the file in place without replacing: File exists"}),
+        FailingStep{"AFileIsThereWithoutTheFlag",
+                    withCall([](FileWriteCalls& c) { c.renameNoReplace = answerWithoutTheFlag; }),
+                    Overwrite::refuse,
+                    "cannot put the file in place without replacing: File exists"}),
     testing::PrintToStringParamName());
 
 TEST(AtomicFile, ReplacesTheFileAndKeepsItsMode) {
@@ -173,9 +173,8 @@ TEST(AtomicFile, OfWritersRacingForOneNameThatMustNotReplaceExactlyOneWins) {
   std::vector<std::thread> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([&, writer] {
-      const FileWriteResult result =
-          writeFileAtomically(target, std::string(100000, static_cast<char>('a' + writer)),
-                              Overwrite::refuse);
+      const FileWriteResult result = writeFileAtomically(
+          target, std::string(100000, static_cast<char>('a' + writer)), Overwrite::refuse);
       if (result.succeeded()) ++written;
       if (result.error == EEXIST) ++refused;
     });

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Decoding{"Surrogate", "\xED\xA0\x80", false, 0, 3},
                     Decoding{"PastTheLastCodePoint", "\xF4\x90\x80\x80", false, 0, 4},
                     Decoding{"CutShort", "\xE3\x81", false, 0, 2},
-                    Decoding{"CutByAnotherCharacter", "\xE3\x81" "A", false, 0, 2},
+                    Decoding{"CutByAnotherCharacter",
+                             "\xE3\x81"
+                             "A",
+                             false, 0, 2},
                     Decoding{"LoneContinuationBytes", "\x80\x80\x80\x80\x80", false, 0, 4},
                     Decoding{"NoLeadByte", "\xFF\xFE", false, 0, 1}),
     testing::PrintToStringParamName());
