@@ -7,34 +7,37 @@
 #include <span>
 #include <string>
 
+#include "authoring/byte_text.h"
+#include "authoring/captions_source.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
+#include "authoring/unpacking.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/captions_source.h"
-#include "qa98pack/data_check.h"
-#include "qa98pack/set_source.h"
-#include "qa98pack/unpacking.h"
 
 namespace {
 
-using qa98::pack::bytesOf;
-using qa98::pack::Diagnostics;
+using qa98::authoring::bytesOf;
+using qa98::authoring::Diagnostics;
 
 void checkTextRoundTrip(const std::string& stored) {
-  if (qa98::pack::hasErrors(qa98::pack::checkTextFile(bytesOf(stored), "qatxt.1"))) return;
+  if (qa98::authoring::hasErrors(qa98::authoring::checkTextFile(bytesOf(stored), "qatxt.1")))
+    return;
   Diagnostics diagnostics;
-  const auto source = qa98::pack::unpackTextFile(bytesOf(stored), "qatxt.1", diagnostics);
+  const auto source = qa98::authoring::unpackTextFile(bytesOf(stored), "qatxt.1", diagnostics);
   if (!source || !diagnostics.empty()) std::abort();
-  const auto file = qa98::pack::compileSetSource(*source, "qatxt.1.qa", diagnostics);
+  const auto file = qa98::authoring::compileSetSource(*source, "qatxt.1.qa", diagnostics);
   if (!file || qa98::encodeRawTextLines(*file) != stored) std::abort();
 }
 
 void checkImageRoundTrip(const std::string& stored) {
-  if (qa98::pack::hasErrors(qa98::pack::checkImageFile(bytesOf(stored), "qaimg.dat"))) return;
+  if (qa98::authoring::hasErrors(qa98::authoring::checkImageFile(bytesOf(stored), "qaimg.dat")))
+    return;
   Diagnostics diagnostics;
-  const auto image = qa98::pack::unpackImageFile(bytesOf(stored), "qaimg.dat", diagnostics);
+  const auto image = qa98::authoring::unpackImageFile(bytesOf(stored), "qaimg.dat", diagnostics);
   if (!image || !diagnostics.empty()) std::abort();
-  const auto captions = qa98::pack::compileCaptions(image->captions, "captions.txt", diagnostics);
+  const auto captions =
+      qa98::authoring::compileCaptions(image->captions, "captions.txt", diagnostics);
   if (!captions) std::abort();
   if (qa98::encodeImageFile(captions->captions, image->portraits, captions->unread) != stored) {
     std::abort();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 inline std::span<const std::uint8_t> bytesOf(std::string_view bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
@@ -27,4 +27,4 @@ inline std::string countOf(std::size_t count, const std::string& what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -1,11 +1,11 @@
-#include "qa98pack/captions_source.h"
+#include "authoring/captions_source.h"
 
 #include <vector>
 
-#include "qa98pack/set_source_syntax.h"
-#include "qa98pack/source_text.h"
+#include "authoring/set_source_syntax.h"
+#include "authoring/source_text.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::string writeCaptions(const CaptionsSource& source) {
   return writeIn(source, EscapeMode::on).value_or("");
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/diagnostics.h"
 #include "formats/image_format.h"
-#include "qa98pack/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 struct CaptionsSource {
   CaptionTexts captions;
@@ -33,4 +33,4 @@ std::optional<CaptionsSource> compileCaptions(std::string_view text, const std::
 
 std::string writeCaptions(const CaptionsSource& source);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -1,11 +1,11 @@
-#include "qa98pack/console_effects.h"
+#include "authoring/console_effects.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "common/shift_jis.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::vector<std::string> consoleEffects(std::string_view bytes) {
   return effects;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

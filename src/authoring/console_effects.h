@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 // Each sequence or control byte that the console acts on, in order, as "\x1B[2J erases the
 // screen"; nothing for plain text and Shift-JIS characters.
 std::vector<std::string> consoleEffects(std::string_view bytes);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

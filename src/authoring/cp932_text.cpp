@@ -1,4 +1,4 @@
-#include "qa98pack/cp932.h"
+#include "authoring/cp932_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "common/shift_jis.h"
 #include "common/utf8.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -106,4 +106,4 @@ int countCharacters(std::string_view utf8) {
   return count;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

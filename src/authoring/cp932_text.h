@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 struct CharacterProblem {
   int column;  // 1-based, in characters from the start of the source line
@@ -39,4 +39,4 @@ std::optional<std::string> roundTripUtf8(std::string_view character);
 // How many characters a piece of UTF-8 holds, counting each malformed run as one.
 int countCharacters(std::string_view utf8);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -1,21 +1,21 @@
-#include "qa98pack/data_check.h"
+#include "authoring/data_check.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "authoring/byte_text.h"
+#include "authoring/console_effects.h"
+#include "authoring/cp932_text.h"
+#include "authoring/set_source.h"
 #include "common/shift_jis.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "formats/text_records.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/console_effects.h"
-#include "qa98pack/cp932.h"
-#include "qa98pack/set_source.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -62,7 +62,7 @@ class TextChecker {
     problems_.push_back({fileName_, line, std::move(message), Severity::warning});
   }
   void warnOfConsoleEffects(std::string_view text, int line, const std::string& what) {
-    pack::warnOfConsoleEffects(text, fileName_, line, what, problems_);
+    authoring::warnOfConsoleEffects(text, fileName_, line, what, problems_);
   }
   void checkTitle(std::string_view raw);
   void checkLine(std::string_view text, int line);
@@ -274,4 +274,4 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
   return problems;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

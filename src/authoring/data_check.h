@@ -8,14 +8,14 @@
 #include <span>
 #include <string>
 
+#include "authoring/diagnostics.h"
 #include "formats/data_keys.h"
-#include "qa98pack/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 Diagnostics checkTextFile(std::span<const std::uint8_t> stored, const std::string& fileName,
                           std::uint8_t textKey = kTextKey);
 Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::string& fileName,
                            std::uint8_t textKey = kTextKey);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

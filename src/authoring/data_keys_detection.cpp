@@ -1,4 +1,4 @@
-#include "qa98pack/data_keys_detection.h"
+#include "authoring/data_keys_detection.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <numeric>
 
+#include "authoring/console_effects.h"
+#include "authoring/cp932_text.h"
+#include "authoring/data_check.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "qa98pack/console_effects.h"
-#include "qa98pack/cp932.h"
-#include "qa98pack/data_check.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -176,4 +176,4 @@ KeyFinding findPatternKey(std::span<const std::uint8_t> storedPatterns, std::uin
   return {std::nullopt, statistics.likelyKeys, reason};
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 // A key given on the command line (a value) or to be found (auto).
 using KeyOption = std::optional<std::uint8_t>;
@@ -60,4 +60,4 @@ KeyFinding findPatternKey(std::span<const std::uint8_t> storedPatterns, std::uin
 // "0x37 and 0x91" for a message.
 std::string keyList(const std::vector<std::uint8_t>& keys);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

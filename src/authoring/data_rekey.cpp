@@ -1,10 +1,10 @@
-#include "qa98pack/data_rekey.h"
+#include "authoring/data_rekey.h"
 
+#include "authoring/byte_text.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
-#include "qa98pack/byte_text.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<std::string> withOurKeys(const std::string& stored, bool isImageFi
   return rekeyImageFile(bytes, *text.key, *pattern.key);
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "qa98pack/data_keys_detection.h"
-#include "qa98pack/diagnostics.h"
+#include "authoring/data_keys_detection.h"
+#include "authoring/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 // The stored bytes of a text data file scrambled with `textKey`, scrambled with ours instead.
 std::string rekeyTextFile(std::span<const std::uint8_t> stored, std::uint8_t textKey);
@@ -32,4 +32,4 @@ std::optional<std::string> withOurKeys(const std::string& stored, bool isImageFi
                                        const KeyOptions& options, const std::string& fileName,
                                        Diagnostics& diagnostics);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

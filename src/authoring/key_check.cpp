@@ -1,13 +1,13 @@
-#include "qa98pack/key_check.h"
+#include "authoring/key_check.h"
 
 #include <cmath>
 
+#include "authoring/data_check.h"
+#include "authoring/data_keys_detection.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
-#include "qa98pack/data_check.h"
-#include "qa98pack/data_keys_detection.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -70,4 +70,4 @@ Diagnostics checkImageFileNamingKeys(std::span<const std::uint8_t> stored,
   return withPatterns;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -8,11 +8,11 @@
 #include <span>
 #include <string>
 
-#include "qa98pack/diagnostics.h"
+#include "authoring/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 Diagnostics checkTextFileNamingKeys(std::span<const std::uint8_t> stored, const std::string& name);
 Diagnostics checkImageFileNamingKeys(std::span<const std::uint8_t> stored, const std::string& name);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

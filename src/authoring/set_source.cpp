@@ -1,17 +1,17 @@
-#include "qa98pack/set_source.h"
+#include "authoring/set_source.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "authoring/byte_text.h"
+#include "authoring/cp932_text.h"
+#include "authoring/set_source_syntax.h"
+#include "authoring/source_text.h"
 #include "common/shift_jis.h"
 #include "formats/text_records.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/cp932.h"
-#include "qa98pack/set_source_syntax.h"
-#include "qa98pack/source_text.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -421,4 +421,4 @@ std::optional<RawTextLines> compileSetSource(std::string_view source, const std:
   return SourceCompiler(fileName, problems).compile(source);
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/diagnostics.h"
 #include "formats/text_format.h"
-#include "qa98pack/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 // Title columns: first byte and width.
 struct TitleColumn {
@@ -42,4 +42,4 @@ std::optional<RawTextLines> compileSetSource(std::string_view source, const std:
 // file has no title line ending in CR LF.
 std::optional<std::string> writeSetSource(const RawTextLines& file, const std::string& fileName);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

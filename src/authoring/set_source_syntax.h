@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 inline constexpr std::string_view kQuestionHeader = "[question]";
 inline constexpr std::string_view kAnswerHeader = "[answer]";
@@ -47,4 +47,4 @@ constexpr KeyLine splitKeyLine(std::string_view line) {
   return {trimmed(line.substr(0, colon)), line.substr(offset), offset};
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

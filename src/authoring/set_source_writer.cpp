@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <array>
 
+#include "authoring/set_source.h"
+#include "authoring/set_source_syntax.h"
+#include "authoring/source_text.h"
+#include "common/escaped_text.h"
 #include "formats/text_format.h"
-#include "qa98pack/set_source.h"
-#include "qa98pack/set_source_syntax.h"
-#include "qa98pack/source_text.h"
-#include "qa98pack/terminal_text.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::optional<std::string> writeSetSource(const RawTextLines& file, const std::s
   return std::nullopt;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -1,11 +1,11 @@
-#include "qa98pack/source_text.h"
+#include "authoring/source_text.h"
 
 #include <cstdio>
 
-#include "qa98pack/set_source_syntax.h"
+#include "authoring/set_source_syntax.h"
 #include "common/utf8.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::optional<std::string> writeSourceValue(std::string_view bytes, EscapeMode m
   return "\\" + *text;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "qa98pack/cp932.h"
+#include "authoring/cp932_text.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 enum class EscapeMode { off, on };
 
@@ -42,4 +42,4 @@ std::optional<std::string> writeSourceRow(std::string_view bytes, EscapeMode mod
 // A key's value: blanks at its start, which the reader of keys skips, are escaped.
 std::optional<std::string> writeSourceValue(std::string_view bytes, EscapeMode mode);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -1,16 +1,16 @@
-#include "qa98pack/unpacking.h"
+#include "authoring/unpacking.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "authoring/byte_text.h"
+#include "authoring/captions_source.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
 #include "formats/data_keys.h"
 #include "formats/text_format.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/captions_source.h"
-#include "qa98pack/data_check.h"
-#include "qa98pack/set_source.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<UnpackedImage> unpackImageFile(std::span<const std::uint8_t> store
   return image;
 }
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 
+#include "authoring/diagnostics.h"
 #include "formats/image_format.h"
-#include "qa98pack/diagnostics.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 
 // The source of a text data file in our key, or nothing with the problems. Notes of what was
 // dropped go to `diagnostics` too.
@@ -28,4 +28,4 @@ struct UnpackedImage {
 std::optional<UnpackedImage> unpackImageFile(std::span<const std::uint8_t> stored,
                                              const std::string& fileName, Diagnostics& diagnostics);
 
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

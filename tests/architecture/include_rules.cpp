@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 enum class Layer {
   common,
   formats,
+  authoring,
   program,
   machine,
   hosts,
@@ -32,6 +33,7 @@ struct Place {
 constexpr Place kPlaces[] = {
     {"src/common/", Layer::common},
     {"src/formats/", Layer::formats},
+    {"src/authoring/", Layer::authoring},
     {"src/flow/", Layer::program},
     {"src/content/", Layer::program},
     {"src/present/", Layer::program},
@@ -60,18 +62,20 @@ const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
       {Layer::common, {Layer::common}, {}},
       {Layer::formats, {Layer::formats, Layer::common}, {}},
+      // Pure like the formats, so that the authoring page builds it for the browser.
+      {Layer::authoring, {Layer::authoring, Layer::formats, Layer::common}, {}},
       {Layer::program, {Layer::program, Layer::formats, Layer::common}, {kServices}},
       {Layer::machine, {Layer::machine, Layer::common}, {}},
       {Layer::hosts, {Layer::hosts, Layer::machine, Layer::common}, {}},
       {Layer::app,
        {Layer::app, Layer::program, Layer::hosts, Layer::machine, Layer::formats, Layer::common},
        {}},
-      {Layer::tools, {Layer::tools, Layer::formats, Layer::common}, {kRunApi}},
+      {Layer::tools, {Layer::tools, Layer::authoring, Layer::formats, Layer::common}, {kRunApi}},
       // The one exception: the generator writes the ROM that this header describes.
       {Layer::fontGenerator, {Layer::fontGenerator, Layer::common}, {kFontRom}},
       {Layer::checks,
-       {Layer::checks, Layer::common, Layer::formats, Layer::program, Layer::machine, Layer::hosts,
-        Layer::app, Layer::tools, Layer::fontGenerator},
+       {Layer::checks, Layer::common, Layer::formats, Layer::authoring, Layer::program,
+        Layer::machine, Layer::hosts, Layer::app, Layer::tools, Layer::fontGenerator},
        {}},
   };
   return table;
@@ -83,6 +87,8 @@ const char* layerName(Layer layer) {
       return "common code";
     case Layer::formats:
       return "the formats";
+    case Layer::authoring:
+      return "the authoring library";
     case Layer::program:
       return "the program";
     case Layer::machine:

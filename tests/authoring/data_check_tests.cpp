@@ -1,4 +1,4 @@
-#include "qa98pack/data_check.h"
+#include "authoring/data_check.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 namespace {
 
 std::vector<std::uint8_t> scrambled(const std::string& decoded) {
@@ -151,4 +151,4 @@ TEST(DataCheck, ImageFileCaptionsAndLength) {
 }
 
 }  // namespace
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

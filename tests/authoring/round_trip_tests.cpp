@@ -8,16 +8,16 @@
 #include <span>
 #include <string>
 
+#include "authoring/byte_text.h"
+#include "authoring/captions_source.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
+#include "authoring/unpacking.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/captions_source.h"
-#include "qa98pack/data_check.h"
-#include "qa98pack/set_source.h"
-#include "qa98pack/unpacking.h"
 
-namespace qa98::pack {
+namespace qa98::authoring {
 namespace {
 
 std::string scrambled(const std::string& decoded) {
@@ -181,4 +181,4 @@ TEST(Unpacking, CaptionsTheReaderCutsAreCutWithANote) {
 }
 
 }  // namespace
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

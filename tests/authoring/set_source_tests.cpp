@@ -1,11 +1,11 @@
-#include "qa98pack/set_source.h"
+#include "authoring/set_source.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace qa98::pack {
+namespace qa98::authoring {
 namespace {
 
 // The lines of the compiled file as the whole-file reader makes them; every line of a source
@@ -163,9 +163,9 @@ TEST(SetSource, WrittenSourceCompilesToTheSameLines) {
 }
 
 }  // namespace
-}  // namespace qa98::pack
+}  // namespace qa98::authoring
 
-namespace qa98::pack {
+namespace qa98::authoring {
 namespace {
 
 TEST(SetSource, UnicodeProblemsAreFoundByTheLibraryAndPlacedFromTheLineStart) {
@@ -226,4 +226,4 @@ TEST(SetSource, EscapeMistakesAndBytesNoLineCanHold) {
 }
 
 }  // namespace
-}  // namespace qa98::pack
+}  // namespace qa98::authoring

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "authoring/byte_text.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "qa98pack/byte_text.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -18,6 +18,7 @@ namespace qa98::pack {
 namespace {
 
 namespace fs = std::filesystem;
+using authoring::bytesOf;
 using test::quotedPath;
 using test::readWholeFile;
 using test::runPackTool;

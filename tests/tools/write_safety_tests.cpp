@@ -42,7 +42,8 @@ ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
   return ::write(descriptor, bytes, taken);
 }
 
-// The commands write through the atomic writer's seam (common/atomic_file.h): a full disk under `text` keeps the old data file.
+// The commands write through the atomic writer's seam (common/atomic_file.h): a full disk under
+// `text` keeps the old data file.
 TEST(SafeWrite, TextOnAFullDiskKeepsTheOldDataFile) {
   TemporaryDirectory directory;
   const fs::path source = directory.path() / "set.qa";

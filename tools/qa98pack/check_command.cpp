@@ -3,15 +3,20 @@
 #include <filesystem>
 #include <string_view>
 
+#include "authoring/byte_text.h"
+#include "authoring/key_check.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
-#include "qa98pack/key_check.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkImageFileNamingKeys;
+using authoring::checkTextFileNamingKeys;
 
 namespace {
 

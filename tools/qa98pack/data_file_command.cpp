@@ -1,6 +1,7 @@
 #include "qa98pack/data_file_command.h"
 
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
 

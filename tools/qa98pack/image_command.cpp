@@ -4,15 +4,19 @@
 #include <map>
 #include <memory>
 
+#include "authoring/captions_source.h"
 #include "common/atomic_file.h"
 #include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/captions_source.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/portrait_files.h"
 
 namespace qa98::pack {
+
+using authoring::CaptionsSource;
+using authoring::compileCaptions;
 
 namespace {
 

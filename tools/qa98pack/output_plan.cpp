@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/atomic_file.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 
 namespace qa98::pack {

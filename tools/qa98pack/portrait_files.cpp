@@ -7,12 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "authoring/byte_text.h"
 #include "common/atomic_file.h"
 #include "common/png_file.h"
-#include "qa98pack/byte_text.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
 
 namespace {
 

@@ -4,22 +4,31 @@
 #include <filesystem>
 #include <memory>
 
+#include "authoring/byte_text.h"
+#include "authoring/data_check.h"
+#include "authoring/key_check.h"
+#include "authoring/set_source.h"
+#include "authoring/set_source_syntax.h"
 #include "common/atomic_file.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/contact_sheet.h"
-#include "qa98pack/data_check.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
-#include "qa98pack/key_check.h"
 #include "qa98pack/output_plan.h"
 #include "qa98pack/preview_screens.h"
-#include "qa98pack/set_source.h"
-#include "qa98pack/set_source_syntax.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkImageFileNamingKeys;
+using authoring::checkTextFileNamingKeys;
+using authoring::compileSetSource;
+using authoring::kTitleColumns;
+using authoring::TitleColumn;
+using authoring::trimmed;
 
 namespace {
 

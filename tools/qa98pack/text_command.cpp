@@ -1,17 +1,22 @@
 #include <filesystem>
 
+#include "authoring/byte_text.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
 #include "common/atomic_file.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/data_check.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
-#include "qa98pack/set_source.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkTextFile;
+using authoring::compileSetSource;
 
 namespace {
 
