@@ -24,10 +24,12 @@ std::string withoutCarriageReturns(std::string_view bytes) {
 }
 
 // The errors of check, which say why a file cannot be unpacked; one line when it finds none.
-void refuse(std::span<const std::uint8_t> stored, const std::string& fileName, bool isImageFile,
+enum class DataFileKind { text, image };
+
+void refuse(std::span<const std::uint8_t> stored, const std::string& fileName, DataFileKind kind,
             Diagnostics& diagnostics) {
-  Diagnostics found =
-      isImageFile ? checkImageFile(stored, fileName) : checkTextFile(stored, fileName);
+  Diagnostics found = kind == DataFileKind::image ? checkImageFile(stored, fileName)
+                                                  : checkTextFile(stored, fileName);
   std::erase_if(found, [](const Diagnostic& found) { return found.severity != Severity::error; });
   if (found.empty()) found.push_back({fileName, 0, "cannot be written as a source"});
   diagnostics.insert(diagnostics.end(), found.begin(), found.end());
@@ -74,7 +76,7 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
 std::optional<std::string> unpackTextFile(std::span<const std::uint8_t> stored,
                                           const std::string& fileName, Diagnostics& diagnostics) {
   if (!decodeTextFile(stored)) {
-    refuse(stored, fileName, false, diagnostics);
+    refuse(stored, fileName, DataFileKind::text, diagnostics);
     return std::nullopt;
   }
   Diagnostics notes;
@@ -82,7 +84,7 @@ std::optional<std::string> unpackTextFile(std::span<const std::uint8_t> stored,
   auto source = writeSetSource(file, fileName);
   Diagnostics ignored;
   if (!source || compileSetSource(*source, fileName, ignored) != file) {
-    refuse(stored, fileName, false, diagnostics);
+    refuse(stored, fileName, DataFileKind::text, diagnostics);
     return std::nullopt;
   }
   diagnostics.insert(diagnostics.end(), notes.begin(), notes.end());
@@ -94,7 +96,7 @@ std::optional<UnpackedImage> unpackImageFile(std::span<const std::uint8_t> store
                                              Diagnostics& diagnostics) {
   const auto layout = locateImageParts(stored);
   if (!layout) {
-    refuse(stored, fileName, true, diagnostics);
+    refuse(stored, fileName, DataFileKind::image, diagnostics);
     return std::nullopt;
   }
   auto captions = std::make_unique<Captions>();
@@ -128,7 +130,7 @@ std::optional<UnpackedImage> unpackImageFile(std::span<const std::uint8_t> store
   }
   Diagnostics ignored;
   if (compileCaptions(image.captions, fileName, ignored) != source) {
-    refuse(stored, fileName, true, diagnostics);
+    refuse(stored, fileName, DataFileKind::image, diagnostics);
     return std::nullopt;
   }
   return image;

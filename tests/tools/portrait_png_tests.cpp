@@ -30,7 +30,8 @@ int indexAt(int x, int y) {
   return (x / 3 + y / 5) % 16;
 }
 
-struct PngSpec {
+// How to make a test PNG of 48 x 48 pixels: its depth, interlacing, gamma chunk and pixels.
+struct PngRecipe {
   int bitDepth = 8;
   bool interlaced = false;
   std::optional<double> gamma;
@@ -44,39 +45,39 @@ void appendToString(png_structp png, png_bytep bytes, png_size_t count) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(bytes), count);
 }
 
-std::string writePng(const PngSpec& spec) {
+std::string writePng(const PngRecipe& recipe) {
   std::string file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &file, appendToString, nullptr);
-  const bool palette = spec.paletteSize > 0;
-  png_set_IHDR(png, info, 48, 48, spec.bitDepth,
+  const bool palette = recipe.paletteSize > 0;
+  png_set_IHDR(png, info, 48, 48, recipe.bitDepth,
                palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colours;
-  for (int index = 0; index < spec.paletteSize; ++index) {
+  for (int index = 0; index < recipe.paletteSize; ++index) {
     colours.push_back({static_cast<png_byte>(kLevels[index][0] * 17),
                        static_cast<png_byte>(kLevels[index][1] * 17),
                        static_cast<png_byte>(kLevels[index][2] * 17)});
   }
-  if (palette) png_set_PLTE(png, info, colours.data(), spec.paletteSize);
+  if (palette) png_set_PLTE(png, info, colours.data(), recipe.paletteSize);
   // Other programs write such files; libpng's own writer refuses them unless told.
-  if (spec.outOfPaletteIndex >= 0) png_set_check_for_invalid_index(png, 0);
-  if (spec.gamma) png_set_gAMA(png, info, *spec.gamma);
+  if (recipe.outOfPaletteIndex >= 0) png_set_check_for_invalid_index(png, 0);
+  if (recipe.gamma) png_set_gAMA(png, info, *recipe.gamma);
   png_write_info(png, info);
-  if (spec.bitDepth < 8) png_set_packing(png);
-  const int bytesPerSample = spec.bitDepth / 8;
+  if (recipe.bitDepth < 8) png_set_packing(png);
+  const int bytesPerSample = recipe.bitDepth / 8;
   std::vector<std::vector<png_byte>> rows(48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 48; ++x) {
       if (palette) {
-        const bool stray = spec.outOfPaletteIndex >= 0 && x == 5 && y == 7;
-        rows[y].push_back(static_cast<png_byte>(stray ? spec.outOfPaletteIndex
-                                                      : indexAt(x, y) % spec.paletteSize));
+        const bool stray = recipe.outOfPaletteIndex >= 0 && x == 5 && y == 7;
+        rows[y].push_back(static_cast<png_byte>(stray ? recipe.outOfPaletteIndex
+                                                      : indexAt(x, y) % recipe.paletteSize));
         continue;
       }
-      for (const int sample : spec.rgb(x, y)) {
+      for (const int sample : recipe.rgb(x, y)) {
         if (bytesPerSample == 2) rows[y].push_back(static_cast<png_byte>(sample >> 8));
         rows[y].push_back(static_cast<png_byte>(sample & 0xFF));
       }
@@ -103,7 +104,7 @@ std::optional<PortraitPixels> decode(const std::string& file, ColourMatching mat
 
 struct StoredForm {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
 };
 
 std::ostream& operator<<(std::ostream& out, const StoredForm& form) {
@@ -115,7 +116,7 @@ class PaletteColoursStoredAs : public testing::TestWithParam<StoredForm> {};
 // Whatever form the file takes, the palette's colours read as themselves, with no conversion.
 TEST_P(PaletteColoursStoredAs, ReadExactly) {
   Diagnostics problems;
-  const auto pixels = decode(writePng(GetParam().spec), ColourMatching::exact, problems);
+  const auto pixels = decode(writePng(GetParam().recipe), ColourMatching::exact, problems);
   ASSERT_TRUE(pixels.has_value()) << formatDiagnostic(problems[0]) << " (" << problems.size()
                                   << " problems)";
   for (int pixel = 0; pixel < 48 * 48; ++pixel) {
@@ -137,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 TEST(PortraitPng, ASixteenBitSampleOffTheLevelIsRefusedOrTakenByItsTopByte) {
-  const PngSpec spec{16, false, {}, [](int x, int y) {
-                       auto samples = levelsAt(x, y, 17 * 257);
-                       if (x == 5 && y == 7) samples[0] += 1;
-                       return samples;
-                     }};
+  const PngRecipe recipe{16, false, {}, [](int x, int y) {
+                           auto samples = levelsAt(x, y, 17 * 257);
+                           if (x == 5 && y == 7) samples[0] += 1;
+                           return samples;
+                         }};
   Diagnostics problems;
-  EXPECT_FALSE(decode(writePng(spec), ColourMatching::exact, problems).has_value());
+  EXPECT_FALSE(decode(writePng(recipe), ColourMatching::exact, problems).has_value());
   ASSERT_EQ(problems.size(), 1u);
   const auto [red, green, blue] = levelsAt(5, 7, 17 * 257);
   char colour[40];
@@ -151,7 +152,7 @@ TEST(PortraitPng, ASixteenBitSampleOffTheLevelIsRefusedOrTakenByItsTopByte) {
   EXPECT_EQ(formatDiagnostic(problems[0]), "00.png: pixel (5, 7) is " + std::string(colour) +
                                                ", not a palette colour (--nearest maps it)");
   problems.clear();
-  const auto nearest = decode(writePng(spec), ColourMatching::nearest, problems);
+  const auto nearest = decode(writePng(recipe), ColourMatching::nearest, problems);
   ASSERT_TRUE(nearest.has_value());
   EXPECT_EQ((*nearest)[7 * 48 + 5], indexAt(5, 7));
 }
