@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kUnreadKeys[kCaptionCount] = {"unread-1", "unread-2", "unread-3"};
 
+constexpr DiagnosticKind kOtherProblems{"problems"};
+constexpr DiagnosticKind kExtraLines{"lines after the three captions"};
+
 std::vector<std::string_view> lines(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   std::vector<std::string_view> result;
@@ -27,19 +30,20 @@ std::vector<std::string_view> lines(std::string_view text) {
 class CaptionsCompiler {
  public:
   CaptionsCompiler(const std::string& fileName, Diagnostics& problems)
-      : fileName_(fileName), problems_(problems) {}
+      : fileName_(fileName), kept_(problems) {}
 
   std::optional<CaptionsSource> compile(std::string_view text);
 
  private:
-  void report(int line, std::string message) {
-    problems_.push_back({fileName_, line, std::move(message)});
+  void report(int line, std::string message, const DiagnosticKind& kind = kOtherProblems) {
+    problems_.add(kind, {fileName_, line, std::move(message)});
   }
   std::optional<std::string> convert(std::string_view text, int line, int column);
   void readExtraLine(std::string_view line, int number);
 
   const std::string& fileName_;
-  Diagnostics& problems_;
+  Diagnostics& kept_;
+  CappedDiagnostics problems_{kept_};
   EscapeMode mode_ = EscapeMode::off;
   // Key lines after the captions, read once the escape mode is known.
   struct KeyAt {
@@ -53,9 +57,7 @@ class CaptionsCompiler {
 
 std::optional<std::string> CaptionsCompiler::convert(std::string_view text, int line, int column) {
   Cp932Text bytes = readSourceText(text, column, mode_);
-  for (const CharacterProblem& problem : bytes.problems) {
-    report(line, "column " + std::to_string(problem.column) + ": " + problem.message);
-  }
+  reportCharacterProblems(bytes, fileName_, line, problems_);
   if (!bytes.problems.empty()) return std::nullopt;
   return std::move(bytes.bytes);
 }
@@ -76,14 +78,15 @@ void CaptionsCompiler::readExtraLine(std::string_view line, int number) {
   if (!known) {
     report(number,
            "only three captions: program title, question label, answer label (after them: "
-           "escapes:, unread-1: to unread-3: and tail:)");
+           "escapes:, unread-1: to unread-3: and tail:)",
+           kExtraLines);
     return;
   }
   keys_.push_back({key, line, number});
 }
 
 std::optional<CaptionsSource> CaptionsCompiler::compile(std::string_view text) {
-  const std::size_t problemsBefore = problems_.size();
+  const std::size_t problemsBefore = kept_.size();
   const std::vector<std::string_view> all = lines(text);
   for (std::size_t index = kCaptionCount; index < all.size(); ++index) {
     readExtraLine(all[index], static_cast<int>(index) + 1);
@@ -119,7 +122,8 @@ std::optional<CaptionsSource> CaptionsCompiler::compile(std::string_view text) {
     source_.unread.afterCaptions[caption] = {static_cast<std::uint8_t>((*bytes)[0]),
                                              static_cast<std::uint8_t>((*bytes)[1])};
   }
-  if (problems_.size() != problemsBefore) return std::nullopt;
+  problems_.addCountLines();
+  if (kept_.size() != problemsBefore) return std::nullopt;
   return source_;
 }
 

@@ -116,8 +116,11 @@ std::size_t readEscape(std::string_view bytes, std::string& effect) {
 
 }  // namespace
 
-std::vector<std::string> consoleEffects(std::string_view bytes) {
-  std::vector<std::string> effects;
+ConsoleEffects consoleEffects(std::string_view bytes, std::size_t shownAtMost) {
+  ConsoleEffects effects;
+  const auto add = [&](std::string_view sequence, const char* effect) {
+    if (effects.count++ < shownAtMost) effects.shown.push_back(shown(sequence) + " " + effect);
+  };
   while (!bytes.empty()) {
     const auto byte = static_cast<std::uint8_t>(bytes[0]);
     if (bytes.size() >= 2 && isShiftJisLeadByte(byte) &&
@@ -128,12 +131,11 @@ std::vector<std::string> consoleEffects(std::string_view bytes) {
     if (byte == kEscape) {
       std::string effect;
       const std::size_t length = readEscape(bytes, effect);
-      effects.push_back(shown(bytes.substr(0, length)) + " " + effect);
+      add(bytes.substr(0, length), effect.c_str());
       bytes.remove_prefix(length);
       continue;
     }
-    if (byte < 0x20)
-      effects.push_back(shown(bytes.substr(0, 1)) + " " + controlByteEffect(bytes[0]));
+    if (byte < 0x20) add(bytes.substr(0, 1), controlByteEffect(bytes[0]));
     bytes.remove_prefix(1);
   }
   return effects;

@@ -38,7 +38,41 @@ std::string hexBytes(std::string_view bytes) {
   return text;
 }
 
+constexpr DiagnosticKind kCharacterProblemKindsInOrder[kCharacterProblemKinds] = {
+    {"malformed UTF-8 sequences"},
+    {"control characters", "write them as \\xHH with escapes: on"},
+    {"characters without a Shift-JIS (CP932) code"},
+    {"escapes that do not read"},
+};
+
 }  // namespace
+
+const DiagnosticKind& diagnosticKindOf(CharacterProblemKind kind) {
+  return kCharacterProblemKindsInOrder[static_cast<std::size_t>(kind)];
+}
+
+void Cp932Text::append(Cp932Text&& next) {
+  bytes += next.bytes;
+  for (CharacterProblem& problem : next.problems) {
+    addProblem(problem.kind, problem.column, [&problem] { return std::move(problem.message); });
+  }
+  for (std::size_t kind = 0; kind < kCharacterProblemKinds; ++kind) {
+    uncounted[kind] += next.uncounted[kind];
+  }
+}
+
+void reportCharacterProblems(const Cp932Text& text, const std::string& file, int line,
+                             CappedDiagnostics& diagnostics) {
+  for (const CharacterProblem& problem : text.problems) {
+    diagnostics.add(
+        diagnosticKindOf(problem.kind),
+        {file, line, "column " + std::to_string(problem.column) + ": " + problem.message});
+  }
+  for (std::size_t kind = 0; kind < kCharacterProblemKinds; ++kind) {
+    const auto problemKind = static_cast<CharacterProblemKind>(kind);
+    diagnostics.countMore(diagnosticKindOf(problemKind), text.uncounted[kind], {file, line, ""});
+  }
+}
 
 Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
   // Most text converts whole; only a piece with a problem is taken character by character, to
@@ -47,7 +81,11 @@ Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
     return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
   });
   if (printable) {
-    if (auto whole = toCp932().convert(utf8)) return {std::move(*whole), {}};
+    if (auto whole = toCp932().convert(utf8)) {
+      Cp932Text text;
+      text.bytes = std::move(*whole);
+      return text;
+    }
   }
   Cp932Text text;
   int column = firstColumn - 1;
@@ -57,22 +95,26 @@ Cp932Text utf8ToCp932(std::string_view utf8, int firstColumn) {
     const std::string_view bytes = utf8.substr(0, character.length);
     utf8.remove_prefix(character.length);
     if (!character.wellFormed) {
-      text.problems.push_back({column, "malformed UTF-8 (" + hexBytes(bytes) + ")"});
+      text.addProblem(CharacterProblemKind::malformedUtf8, column,
+                      [&] { return "malformed UTF-8 (" + hexBytes(bytes) + ")"; });
       continue;
     }
     if (isControlCodePoint(character.codePoint)) {
-      text.problems.push_back(
-          {column, codePointName(character.codePoint) + " is a control character"});
+      text.addProblem(CharacterProblemKind::controlCharacter, column, [&] {
+        return codePointName(character.codePoint) + " is a control character";
+      });
       continue;
     }
     const auto converted = toCp932().convert(bytes);
     if (!converted) {
-      // Appended piece by piece: GCC's -Wrestrict misreads `"'" + std::string(...)` in
-      // optimised builds.
-      std::string problem(1, '\'');
-      problem += bytes;
-      problem += "' (" + codePointName(character.codePoint) + ") has no Shift-JIS (CP932) code";
-      text.problems.push_back({column, std::move(problem)});
+      text.addProblem(CharacterProblemKind::noShiftJisCode, column, [&] {
+        // Appended piece by piece: GCC's -Wrestrict misreads `"'" + std::string(...)` in
+        // optimised builds.
+        std::string problem(1, '\'');
+        problem += bytes;
+        problem += "' (" + codePointName(character.codePoint) + ") has no Shift-JIS (CP932) code";
+        return problem;
+      });
       continue;
     }
     text.bytes += *converted;

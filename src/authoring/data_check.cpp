@@ -35,16 +35,32 @@ std::string withoutCarriageReturns(std::string_view line) {
   return kept;
 }
 
-// One warning for the bytes of a text that the console acts on, naming each.
+constexpr DiagnosticKind kOtherProblems{"problems"};
+constexpr DiagnosticKind kConsoleEffects{"lines holding bytes the console acts on"};
+constexpr DiagnosticKind kNotShiftJis{"lines that are not Shift-JIS text"};
+constexpr DiagnosticKind kLongLines{"lines longer than the reader keeps"};
+constexpr DiagnosticKind kNulLines{"lines holding a NUL byte"};
+constexpr DiagnosticKind kEmptyLines{"empty lines in the wrong place"};
+
+// One warning for the bytes of a text that the console acts on, naming the first of them.
 void warnOfConsoleEffects(std::string_view text, const std::string& fileName, int line,
-                          const std::string& what, Diagnostics& problems) {
-  const std::vector<std::string> effects = consoleEffects(text);
-  if (effects.empty()) return;
-  std::string message = what + " holds bytes the console acts on:";
-  for (std::size_t index = 0; index < effects.size(); ++index) {
-    message += (index == 0 ? " " : "; ") + effects[index];
+                          const std::string& what, CappedDiagnostics& problems) {
+  if (!problems.wouldKeep(kConsoleEffects, fileName)) {
+    if (consoleEffects(text, 0).count > 0) {
+      problems.add(kConsoleEffects, {fileName, line, "", Severity::warning});
+    }
+    return;
   }
-  problems.push_back({fileName, line, message, Severity::warning});
+  const ConsoleEffects effects = consoleEffects(text, kShownOfAKind);
+  if (effects.count == 0) return;
+  std::string message = what + " holds bytes the console acts on:";
+  for (std::size_t index = 0; index < effects.shown.size(); ++index) {
+    message += (index == 0 ? " " : "; ") + effects.shown[index];
+  }
+  if (effects.count > effects.shown.size()) {
+    message += "; and " + countWithCommas(effects.count - effects.shown.size()) + " more";
+  }
+  problems.add(kConsoleEffects, {fileName, line, message, Severity::warning});
 }
 
 class TextChecker {
@@ -53,13 +69,14 @@ class TextChecker {
       : fileName_(fileName), problems_(problems) {}
 
   void check(const std::vector<std::uint8_t>& decoded);
+  void finish() { problems_.addCountLines(); }
 
  private:
-  void report(int line, std::string message) {
-    problems_.push_back({fileName_, line, std::move(message)});
+  void report(int line, std::string message, const DiagnosticKind& kind = kOtherProblems) {
+    problems_.add(kind, {fileName_, line, std::move(message)});
   }
-  void warn(int line, std::string message) {
-    problems_.push_back({fileName_, line, std::move(message), Severity::warning});
+  void warn(int line, std::string message, const DiagnosticKind& kind = kOtherProblems) {
+    problems_.add(kind, {fileName_, line, std::move(message), Severity::warning});
   }
   void warnOfConsoleEffects(std::string_view text, int line, const std::string& what) {
     authoring::warnOfConsoleEffects(text, fileName_, line, what, problems_);
@@ -69,7 +86,7 @@ class TextChecker {
   void checkLayout(const std::vector<std::string>& lines);
 
   const std::string& fileName_;
-  Diagnostics& problems_;
+  CappedDiagnostics problems_;
 };
 
 void TextChecker::check(const std::vector<std::uint8_t>& decoded) {
@@ -153,14 +170,17 @@ void TextChecker::checkTitle(std::string_view raw) {
 
 void TextChecker::checkLine(std::string_view text, int line) {
   if (static_cast<int>(text.size()) > kMaxLineBytes) {
-    report(line, "the line is " + std::to_string(text.size()) + " bytes: the reader keeps " +
-                     std::to_string(kMaxLineBytes));
+    report(line,
+           "the line is " + std::to_string(text.size()) + " bytes: the reader keeps " +
+               std::to_string(kMaxLineBytes),
+           kLongLines);
   }
   if (text.find('\0') != std::string_view::npos) {
-    report(line, "the line holds a NUL byte: its text ends there");
+    report(line, "the line holds a NUL byte: its text ends there", kNulLines);
     return;
   }
-  if (!cp932ToUtf8(text)) warn(line, "the line holds bytes that are not Shift-JIS text");
+  if (!cp932ToUtf8(text))
+    warn(line, "the line holds bytes that are not Shift-JIS text", kNotShiftJis);
   warnOfConsoleEffects(text, line, "the line");
 }
 
@@ -197,7 +217,7 @@ void TextChecker::checkLayout(const std::vector<std::string>& lines) {
     if (empty && index == separator + 1) {
       report(line, "an empty line at the start of the answers");
     } else if (empty && previousEmpty) {
-      report(line, "two empty lines in a row");
+      report(line, "two empty lines in a row", kEmptyLines);
     } else if (empty && index == count - 1) {
       report(line, "an empty line at the end of the answers");
     } else if (!empty && (index == separator + 1 || previousEmpty) && ++blocks == groups + 1) {
@@ -212,7 +232,9 @@ void TextChecker::checkLayout(const std::vector<std::string>& lines) {
 Diagnostics checkTextFile(std::span<const std::uint8_t> stored, const std::string& fileName,
                           std::uint8_t textKey) {
   Diagnostics problems;
-  TextChecker(fileName, problems).check(decodeBytes(stored, textKey));
+  TextChecker checker(fileName, problems);
+  checker.check(decodeBytes(stored, textKey));
+  checker.finish();
   std::stable_sort(problems.begin(), problems.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return problems;
@@ -254,7 +276,9 @@ Diagnostics checkImageFile(std::span<const std::uint8_t> stored, const std::stri
       if (!cp932ToUtf8(text)) {
         problems.push_back({fileName, caption, name + " is not Shift-JIS text", Severity::warning});
       }
-      warnOfConsoleEffects(text, fileName, caption, name, problems);
+      // Three captions: only the cap within one caption can matter.
+      CappedDiagnostics capped(problems);
+      warnOfConsoleEffects(text, fileName, caption, name, capped);
     }
     // The two bytes after the CR may lie past the end of a short file.
     position = std::min(static_cast<std::size_t>(end - decoded.begin()) + 3, decoded.size());

@@ -38,7 +38,7 @@ enum class Reading { fails, passes, shiftJis, clean };
 
 Reading readingOfText(std::string_view text) {
   if (!cp932ToUtf8(text)) return Reading::passes;
-  return consoleEffects(text).empty() ? Reading::clean : Reading::shiftJis;
+  return consoleEffects(text, 0).count == 0 ? Reading::clean : Reading::shiftJis;
 }
 
 // Best reading first: ours when it reads the file at least that well, else the one other key

@@ -47,6 +47,7 @@ std::optional<RawTextLines> compileSetSource(std::string_view source, const std:
   buildAnswerBlocks(outline, compilation);
   takeTail(outline, compilation);
   checkLineCount(compilation);
+  compilation.finish();
   if (problems.size() == problemsBefore) return std::move(compilation.file);
   // In the order of the source, whatever order the checks ran in.
   std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(problemsBefore), problems.end(),

@@ -17,7 +17,8 @@ void buildAnswerBlocks(SetSourceOutline& outline, SetSourceCompilation& compilat
     if (firstUnanswered != 0) {
       compilation.report(pair.answerLine,
                          "answers pair with questions in order, but the question at line " +
-                             std::to_string(firstUnanswered) + " has no [answer]");
+                             std::to_string(firstUnanswered) + " has no [answer]",
+                         source_problems::kUnpairedAnswer);
     }
     auto& rows = pair.answer;
     rows.erase(rows.begin(), std::find_if_not(rows.begin(), rows.end(), isBlank));
@@ -41,7 +42,10 @@ void buildAnswerBlocks(SetSourceOutline& outline, SetSourceCompilation& compilat
       numbers.erase(numbers.begin());
     }
     if (lines.empty()) {
-      if (rows.empty()) compilation.report(pair.answerLine, "the answer has no text");
+      if (rows.empty()) {
+        compilation.report(pair.answerLine, "the answer has no text",
+                           source_problems::kAnswerWithoutText);
+      }
       continue;
     }
     if (!firstBlock) compilation.emitLine(between, pair.answerLine);
@@ -50,7 +54,8 @@ void buildAnswerBlocks(SetSourceOutline& outline, SetSourceCompilation& compilat
       if (withoutCarriageReturns(lines[index]).empty()) {
         compilation.report(numbers[index],
                            "an empty line would end the answer here: leave it out, or write a "
-                           "space for a blank row");
+                           "space for a blank row",
+                           source_problems::kEmptyAnswerLine);
         continue;
       }
       compilation.emitLine(lines[index], numbers[index]);

@@ -16,19 +16,18 @@ constexpr char kLineFeed = '\n';
 std::optional<std::string> SetSourceCompilation::convert(std::string_view text, int line,
                                                          int column) {
   Cp932Text converted = readSourceText(text, column, mode);
-  for (const CharacterProblem& problem : converted.problems) {
-    report(line, "column " + std::to_string(problem.column) + ": " + problem.message);
-  }
+  reportCharacterProblems(converted, fileName_, line, problems_);
   if (!converted.problems.empty()) return std::nullopt;
   return std::move(converted.bytes);
 }
 
 void SetSourceCompilation::checkLineBytes(std::string_view bytes, int line, const char* what) {
   if (bytes.find(kLineFeed) != std::string_view::npos) {
-    report(line, std::string("a LF would end ") + what + " there");
+    report(line, std::string("a LF would end ") + what + " there", source_problems::kLineEndInText);
   }
   if (bytes.find('\0') != std::string_view::npos) {
-    report(line, std::string("a NUL byte would end the text of ") + what + " for the reader");
+    report(line, std::string("a NUL byte would end the text of ") + what + " for the reader",
+           source_problems::kLineEndInText);
   }
 }
 
@@ -40,12 +39,14 @@ std::optional<std::string> SetSourceCompilation::rowBytes(const SourceRow& row) 
   checkLineBytes(*bytes, row.number, "the line");
   const std::string read = withoutCarriageReturns(*bytes);
   if (static_cast<int>(read.size()) > kMaxLineBytes) {
-    report(row.number, "the line is " + std::to_string(read.size()) +
-                           " bytes in Shift-JIS; at most " + std::to_string(kMaxLineBytes) +
-                           " fit on the screen");
+    report(row.number,
+           "the line is " + std::to_string(read.size()) + " bytes in Shift-JIS; at most " +
+               std::to_string(kMaxLineBytes) + " fit on the screen",
+           source_problems::kLongLine);
   }
   if (!read.empty() && read[0] == '/') {
-    report(row.number, "a line beginning with \"/\" would be read as the separator line");
+    report(row.number, "a line beginning with \"/\" would be read as the separator line",
+           source_problems::kSlashLine);
   }
   return *bytes;
 }

@@ -50,7 +50,8 @@ void OutlineReader::readLine(std::string_view line, int number) {
   }
   if (!escaped && word == kAnswerHeader) {
     if (section_ != Section::question) {
-      compilation_.report(number, "[answer] must follow a [question]");
+      compilation_.report(number, "[answer] must follow a [question]",
+                          source_problems::kAnswerWithoutQuestion);
       section_ = Section::title;
       return;
     }
@@ -60,7 +61,8 @@ void OutlineReader::readLine(std::string_view line, int number) {
   }
   if (section_ == Section::title) {
     if (escaped) {
-      compilation_.report(number, "text before the first [question]");
+      compilation_.report(number, "text before the first [question]",
+                          source_problems::kTextBeforeQuestion);
     } else if (!word.empty()) {
       readKey(line, number);
     }
@@ -73,14 +75,17 @@ void OutlineReader::readLine(std::string_view line, int number) {
 void OutlineReader::readKey(std::string_view line, int number) {
   const KeyLine keyLine = splitKeyLine(line);
   if (keyLine.key.empty()) {
-    compilation_.report(number, "expected \"key: value\" or [question]");
+    compilation_.report(number, "expected \"key: value\" or [question]",
+                        source_problems::kNotKeyOrHeader);
     return;
   }
   const int column = countCharacters(line.substr(0, keyLine.valueOffset)) + 1;
   const auto take = [&](KeyValue& slot, std::string_view value) {
     if (slot.isGiven()) {
-      compilation_.report(number, std::string(keyLine.key) + ": is given twice (first at line " +
-                                      std::to_string(slot.line) + ")");
+      compilation_.report(number,
+                          std::string(keyLine.key) + ": is given twice (first at line " +
+                              std::to_string(slot.line) + ")",
+                          source_problems::kKeyGivenTwice);
     }
     slot = {value, number, column};
   };
@@ -102,9 +107,11 @@ void OutlineReader::readKey(std::string_view line, int number) {
       return;
     }
   }
-  compilation_.report(number, "unknown key \"" + std::string(keyLine.key) +
-                                  "\": the title is given by title:, subtitle:, note:, hidden: "
-                                  "or raw-title:");
+  compilation_.report(number,
+                      "unknown key \"" + std::string(keyLine.key) +
+                          "\": the title is given by title:, subtitle:, note:, hidden: "
+                          "or raw-title:",
+                      source_problems::kUnknownKey);
 }
 
 void OutlineReader::readMode() {

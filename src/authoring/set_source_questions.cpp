@@ -35,9 +35,13 @@ void buildQuestionGroups(SetSourceOutline& outline, SetSourceCompilation& compil
   for (QuestionPair& pair : outline.pairs) {
     auto& rows = pair.rows;
     while (!rows.empty() && isBlank(rows.back())) rows.pop_back();
-    if (rows.empty()) compilation.report(pair.questionLine, "the question has no text");
+    if (rows.empty()) {
+      compilation.report(pair.questionLine, "the question has no text",
+                         source_problems::kQuestionWithoutText);
+    }
     if (rows.size() > kGroupRows) {
-      compilation.report(rows[kGroupRows].number, "a question has at most four rows");
+      compilation.report(rows[kGroupRows].number, "a question has at most four rows",
+                         source_problems::kLongQuestion);
       rows.resize(kGroupRows);
     }
     for (const SourceRow& row : rows) {

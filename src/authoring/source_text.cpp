@@ -44,10 +44,7 @@ Cp932Text readSourceText(std::string_view text, int firstColumn, EscapeMode mode
   if (text.size() == 1 && text[0] == kEscape) return result;
   int column = firstColumn;
   const auto addLiteral = [&result, &column](std::string_view literal) {
-    Cp932Text converted = utf8ToCp932(literal, column);
-    result.bytes += converted.bytes;
-    result.problems.insert(result.problems.end(), converted.problems.begin(),
-                           converted.problems.end());
+    result.append(utf8ToCp932(literal, column));
     column += countCharacters(literal);
   };
   while (!text.empty()) {
@@ -56,7 +53,8 @@ Cp932Text readSourceText(std::string_view text, int firstColumn, EscapeMode mode
     if (escape == std::string_view::npos) break;
     text.remove_prefix(escape + 1);
     if (text.empty()) {
-      result.problems.push_back({column, "a \\ ends the line: write \\\\ for a backslash"});
+      result.addProblem(CharacterProblemKind::badEscape, column,
+                        [] { return "a \\ ends the line: write \\\\ for a backslash"; });
       break;
     }
     const char kind = text[0];
@@ -68,7 +66,8 @@ Cp932Text readSourceText(std::string_view text, int firstColumn, EscapeMode mode
       const int high = text.size() >= 3 ? hexValue(text[1]) : -1;
       const int low = text.size() >= 3 ? hexValue(text[2]) : -1;
       if (high < 0 || low < 0) {
-        result.problems.push_back({column, "\\x needs two hex digits, as in \\x1B"});
+        result.addProblem(CharacterProblemKind::badEscape, column,
+                          [] { return "\\x needs two hex digits, as in \\x1B"; });
         text.remove_prefix(1);
       } else {
         result.bytes += static_cast<char>(high * 16 + low);
@@ -80,8 +79,9 @@ Cp932Text readSourceText(std::string_view text, int firstColumn, EscapeMode mode
       text.remove_prefix(1);
     } else {
       const std::string_view unknown = firstCharacter(text);
-      result.problems.push_back(
-          {column, "unknown escape \\" + std::string(unknown) + ": write \\\\ for a backslash"});
+      result.addProblem(CharacterProblemKind::badEscape, column, [unknown] {
+        return "unknown escape \\" + std::string(unknown) + ": write \\\\ for a backslash";
+      });
       text.remove_prefix(unknown.size());
     }
     column += length;

@@ -54,14 +54,35 @@ struct SetSourceOutline {
   int lineCount = 0;
 };
 
+// The kinds of problem a source can have on line after line, each capped on its own.
+namespace source_problems {
+inline constexpr DiagnosticKind kOther{"problems"};
+inline constexpr DiagnosticKind kNotKeyOrHeader{
+    "lines that are neither \"key: value\" nor a header"};
+inline constexpr DiagnosticKind kUnknownKey{"unknown keys"};
+inline constexpr DiagnosticKind kKeyGivenTwice{"keys given twice"};
+inline constexpr DiagnosticKind kTextBeforeQuestion{"lines of text before the first [question]"};
+inline constexpr DiagnosticKind kAnswerWithoutQuestion{"[answer] lines without a [question]"};
+inline constexpr DiagnosticKind kQuestionWithoutText{"questions without text"};
+inline constexpr DiagnosticKind kLongQuestion{"questions of more than four rows"};
+inline constexpr DiagnosticKind kAnswerWithoutText{"answers without text"};
+inline constexpr DiagnosticKind kUnpairedAnswer{"answers after a question without [answer]"};
+inline constexpr DiagnosticKind kEmptyAnswerLine{"empty lines inside answers"};
+inline constexpr DiagnosticKind kLongLine{"lines too long for the screen"};
+inline constexpr DiagnosticKind kSlashLine{"lines beginning with \"/\""};
+inline constexpr DiagnosticKind kLineEndInText{"lines holding a LF or a NUL byte"};
+}  // namespace source_problems
+
 class SetSourceCompilation {
  public:
   SetSourceCompilation(const std::string& fileName, Diagnostics& problems)
       : fileName_(fileName), problems_(problems) {}
 
-  void report(int line, std::string message) {
-    problems_.push_back({fileName_, line, std::move(message)});
+  void report(int line, std::string message, const DiagnosticKind& kind = source_problems::kOther) {
+    problems_.add(kind, {fileName_, line, std::move(message)});
   }
+  // The count lines of the problems past the cap.
+  void finish() { problems_.addCountLines(); }
   // Shift-JIS for a piece of a source line starting at `column`; nothing when a character
   // does not convert (reported).
   std::optional<std::string> convert(std::string_view text, int line, int column);
@@ -86,7 +107,7 @@ class SetSourceCompilation {
 
  private:
   const std::string& fileName_;
-  Diagnostics& problems_;
+  CappedDiagnostics problems_;
 };
 
 // Reads the lines of a source (without its byte order mark) into keys, questions and answers,
