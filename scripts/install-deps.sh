@@ -22,7 +22,8 @@ esac
 
 # scdoc and groff make the man pages, and the --help text that is made from them.
 run_packages=(
-  build-essential cmake ninja-build pkg-config libpng-dev libsdl2-dev libx11-dev unifont
+  build-essential cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev
+  unifont
   scdoc groff-base
 )
 web_packages=(emscripten chromium)
