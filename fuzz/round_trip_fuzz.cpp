@@ -14,6 +14,7 @@
 #include "authoring/unpacking.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
+#include "support/generated_image_file.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ void checkImageRoundTrip(const std::string& stored) {
   }
 }
 
-// The input followed by as many zero pattern bytes as make the file complete, when its
-// captions end within it; nothing otherwise.
-std::string completed(const std::string& stored) {
-  const std::string padded = stored + std::string(qa98::kPatternBankBytes + 9, '\0');
-  const auto layout = qa98::locateImageParts(bytesOf(padded));
-  if (!layout || layout->tailStart < stored.size()) return {};
-  return padded.substr(0, layout->tailStart);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Making an image file of every input would cost most of the time: one in two, by its
   // last byte.
   if (size == 0 || (data[size - 1] & 1) == 0) return 0;
-  if (const std::string complete = completed(stored); !complete.empty()) {
+  if (const std::string complete = qa98::test::completedImageFile(stored); !complete.empty()) {
     checkImageRoundTrip(complete);
   }
   return 0;

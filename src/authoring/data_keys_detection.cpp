@@ -41,13 +41,15 @@ Reading readingOfText(std::string_view text) {
   return consoleEffects(text, 0).count == 0 ? Reading::clean : Reading::shiftJis;
 }
 
-// Best reading first: ours when it reads the file at least that well, else the one other key
-// that does; several such keys cannot be told apart. When no key gives a file check passes,
-// ours still when it is plausible: the file is then ours and broken, and check says how.
+// Ours first: check reads every file with it, so a file check passes with ours is read with
+// ours, whatever another key would make of it. Else the best reading: the one other key that
+// reads the file that well; several such keys cannot be told apart. When no key gives a file
+// check passes, ours still when it is plausible: the file is then ours and broken, and check
+// says how.
 template <typename ReadingOf, typename Plausible>
 KeyFinding findKey(std::uint8_t ours, ReadingOf readingOf, Plausible plausible) {
   const Reading ourReading = readingOf(ours);
-  if (ourReading == Reading::clean) return {ours, {}, {}};
+  if (ourReading != Reading::fails) return {ours, {}, {}};
   std::vector<std::uint8_t> plausibleKeys;
   std::vector<std::pair<std::uint8_t, Reading>> readings;
   for (int key = 0; key < 256; ++key) {
@@ -57,7 +59,6 @@ KeyFinding findKey(std::uint8_t ours, ReadingOf readingOf, Plausible plausible) 
     readings.emplace_back(candidate, readingOf(candidate));
   }
   for (const Reading level : {Reading::clean, Reading::shiftJis, Reading::passes}) {
-    if (ourReading >= level) return {ours, {}, {}};
     std::vector<std::uint8_t> found;
     for (const auto& [key, reading] : readings) {
       if (reading >= level) found.push_back(key);

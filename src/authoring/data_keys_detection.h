@@ -29,12 +29,12 @@ struct KeyFinding {
   std::string reason;  // when there is no key: why, in a few words
 };
 
-// Text data files. Of the keys under which the title line ends with CR LF and check passes,
-// the one that reads the file best: all its text Shift-JIS with nothing the console acts on,
-// else all Shift-JIS, else merely passing; ours first at each of these. When no key gives a
-// file check passes, ours if its title line ends with CR LF (a broken file of ours).
-// Otherwise nothing, with the candidates: the several keys, or those that give a title line
-// ending in CR LF.
+// Text data files. Ours when check passes with it, as check reads every file with ours. Else,
+// of the keys under which the title line ends with CR LF and check passes, the one that reads
+// the file best: all its text Shift-JIS with nothing the console acts on, else all Shift-JIS,
+// else merely passing. When no key gives a file check passes, ours if its title line ends with
+// CR LF (a broken file of ours). Otherwise nothing, with the candidates: the several keys, or
+// those that give a title line ending in CR LF.
 KeyFinding findTextKey(std::span<const std::uint8_t> stored);
 
 // The text key of qaimg.dat's captions, found the same way.
