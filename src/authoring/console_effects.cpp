@@ -78,7 +78,7 @@ const char* controlSequenceEffect(char finalByte, bool privateMode) {
 
 // The length of the escape sequence at the start of `bytes` (which begins with ESC) and its
 // effect, the way the console reads it.
-std::size_t readEscape(std::string_view bytes, std::string& effect) {
+std::size_t readEscape(std::string_view bytes, const char*& effect) {
   if (bytes.size() < 2) {
     effect = "starts an escape sequence that the next text ends";
     return bytes.size();
@@ -129,9 +129,9 @@ ConsoleEffects consoleEffects(std::string_view bytes, std::size_t shownAtMost) {
       continue;
     }
     if (byte == kEscape) {
-      std::string effect;
+      const char* effect = nullptr;
       const std::size_t length = readEscape(bytes, effect);
-      add(bytes.substr(0, length), effect.c_str());
+      add(bytes.substr(0, length), effect);
       bytes.remove_prefix(length);
       continue;
     }

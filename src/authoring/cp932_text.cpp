@@ -29,11 +29,13 @@ std::string codePointName(char32_t codePoint) {
 }
 
 std::string hexBytes(std::string_view bytes) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
   for (const char byte : bytes) {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(byte));
-    text += escape;
+    const auto value = static_cast<unsigned char>(byte);
+    text += "\\x";
+    text += kDigits[value >> 4];
+    text += kDigits[value & 0x0F];
   }
   return text;
 }
@@ -64,9 +66,13 @@ void Cp932Text::append(Cp932Text&& next) {
 void reportCharacterProblems(const Cp932Text& text, const std::string& file, int line,
                              CappedDiagnostics& diagnostics) {
   for (const CharacterProblem& problem : text.problems) {
+    const DiagnosticKind& kind = diagnosticKindOf(problem.kind);
+    if (!diagnostics.wouldKeep(kind, file)) {
+      diagnostics.countMore(kind, 1, {file, line, ""});
+      continue;
+    }
     diagnostics.add(
-        diagnosticKindOf(problem.kind),
-        {file, line, "column " + std::to_string(problem.column) + ": " + problem.message});
+        kind, {file, line, "column " + std::to_string(problem.column) + ": " + problem.message});
   }
   for (std::size_t kind = 0; kind < kCharacterProblemKinds; ++kind) {
     const auto problemKind = static_cast<CharacterProblemKind>(kind);

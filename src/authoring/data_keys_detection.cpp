@@ -20,15 +20,35 @@ namespace {
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
 
-// Under `key`, the file begins with an acceptable byte and its first LF follows a CR.
-bool titleLineEndsWithCrLf(std::span<const std::uint8_t> stored, std::uint8_t key) {
-  if (stored.empty() || !isAcceptableFirstByte(decodeByte(stored[0], key))) return false;
-  for (std::size_t index = 1; index < stored.size(); ++index) {
-    if (decodeByte(stored[index], key) == kLineFeed) {
-      return decodeByte(stored[index - 1], key) == kCarriageReturn;
+// Where each stored byte value first stands, found in one pass: under each key a different
+// value is the LF, so looking for every key's first LF costs one pass, not 256.
+class FirstPositions {
+ public:
+  explicit FirstPositions(std::span<const std::uint8_t> stored) {
+    positions_.fill(kNowhere);
+    std::size_t found = 0;
+    for (std::size_t index = 0; index < stored.size() && found < positions_.size(); ++index) {
+      if (positions_[stored[index]] == kNowhere) {
+        positions_[stored[index]] = index;
+        ++found;
+      }
     }
   }
-  return false;
+  std::size_t of(std::uint8_t value) const { return positions_[value]; }
+
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+ private:
+  std::array<std::size_t, 256> positions_;
+};
+
+// Under `key`, the file begins with an acceptable byte and its first LF follows a CR.
+bool titleLineEndsWithCrLf(std::span<const std::uint8_t> stored, const FirstPositions& first,
+                           std::uint8_t key) {
+  if (stored.empty() || !isAcceptableFirstByte(decodeByte(stored[0], key))) return false;
+  const std::size_t lineFeed = first.of(encodeByte(kLineFeed, key));
+  return lineFeed != FirstPositions::kNowhere && lineFeed > 0 &&
+         decodeByte(stored[lineFeed - 1], key) == kCarriageReturn;
 }
 
 // How well a key reads a file, from worst to best: not at all; as a file check passes; with
@@ -109,10 +129,12 @@ std::string keyList(const std::vector<std::uint8_t>& keys) {
 }
 
 KeyFinding findTextKey(std::span<const std::uint8_t> stored) {
+  const FirstPositions first(stored);
   return findKey(
       kTextKey,
-      [stored](std::uint8_t key) {
-        if (!titleLineEndsWithCrLf(stored, key) || hasErrors(checkTextFile(stored, "", key))) {
+      [stored, &first](std::uint8_t key) {
+        if (!titleLineEndsWithCrLf(stored, first, key) ||
+            hasErrors(checkTextFile(stored, "", key))) {
           return Reading::fails;
         }
         Reading reading = readingOfText(decodeTitle(stored, key).value_or(""));
@@ -122,7 +144,7 @@ KeyFinding findTextKey(std::span<const std::uint8_t> stored) {
         }
         return reading;
       },
-      [stored](std::uint8_t key) { return titleLineEndsWithCrLf(stored, key); });
+      [stored, &first](std::uint8_t key) { return titleLineEndsWithCrLf(stored, first, key); });
 }
 
 KeyFinding findImageTextKey(std::span<const std::uint8_t> stored) {
