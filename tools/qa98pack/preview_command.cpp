@@ -162,10 +162,9 @@ int runPreviewCommand(const Arguments& arguments) {
   plan.add("sheet.png", drawContactSheet(sheet, trimmedColumn(title, 0), caption), input);
   const Overwrite overwrite =
       parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse;
-  Diagnostics refusals = plan.refusals({input, imageFile}, overwrite);
-  if (refusals.empty()) refusals = plan.write();
-  printDiagnostics(refusals);
-  return refusals.empty() ? kDone : kProblemsFound;
+  const Diagnostics outcome = plan.carryOut({input, imageFile}, overwrite);
+  printDiagnostics(outcome);
+  return hasErrors(outcome) ? kProblemsFound : kDone;
 }
 
 }  // namespace qa98::pack
