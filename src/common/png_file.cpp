@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "common/atomic_file.h"
 
 namespace qa98 {
 
@@ -35,7 +34,7 @@ std::string encodeRgbPng(std::span<const std::uint8_t> rgb, int width, int heigh
 }
 
 bool writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width,
-                 int height, std::string& error) {
+                 int height, std::string& error, Overwrite overwrite) {
   const std::string bytes = encodeRgbPng(rgb, width, height);
   if (bytes.empty()) {
     error = "picture of the wrong size for " + path.string();
@@ -43,7 +42,7 @@ bool writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t
   }
   // Whole or not at all: a picture is never seen half written, and a failure leaves an older
   // file as it was.
-  const FileWriteResult written = writeFileAtomically(path, bytes);
+  const FileWriteResult written = writeFileAtomically(path, bytes, overwrite);
   if (!written.succeeded()) {
     error = path.string() + ": " + written.reason;
     return false;

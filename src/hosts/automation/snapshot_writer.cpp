@@ -25,9 +25,10 @@ bool isSnapshotFileName(const std::string& name) {
   return extension == "txt" || extension == "png";
 }
 
-// Whole or not at all, like the picture beside it.
+// Whole or not at all, like the picture beside it, and never over a file that is there: the
+// directory held no snapshot when the run began, so one there now is another run's.
 bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  const FileWriteResult written = writeFileAtomically(path, text);
+  const FileWriteResult written = writeFileAtomically(path, text, Overwrite::refuse);
   if (!written.succeeded()) error = path.string() + ": " + written.reason;
   return written.succeeded();
 }
@@ -72,7 +73,7 @@ bool SnapshotWriter::write(pc98::Machine& machine, std::string& error) {
   machine.composeRgb(
       std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture.data(), pc98::kComposedRgbBytes));
   return writeRgbPng(directory_ / (name + ".png"), picture, pc98::kScreenWidth, pc98::kScreenHeight,
-                     error);
+                     error, Overwrite::refuse);
 }
 
 void SnapshotWriter::writeReportingFirstFailure(pc98::Machine& machine) {
