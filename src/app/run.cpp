@@ -10,6 +10,7 @@
 #include "app/host_choice.h"
 #include "app/installed_samples.h"
 #include "app/missing_data.h"
+#include "common/escaped_text.h"
 #include "hosts/audio/buzzer_recording.h"
 #include "hosts/automation/snapshot_writer.h"
 #include "hosts/automation/trace_writer.h"
@@ -22,8 +23,14 @@ namespace {
 constexpr int kBadOptionStatus = 2;
 constexpr int kHelpStatus = 0;
 
+// Every line qa98 prints about its run: paths and names in it may hold anything, and reach the
+// terminal escaped, as qa98pack's do.
+void printNote(const std::string& text) {
+  std::fprintf(stderr, "qa98: %s\n", escapedForTerminal(text).c_str());
+}
+
 int reportBadOption(const std::string& error) {
-  std::fprintf(stderr, "qa98: %s\n", error.c_str());
+  printNote(error);
   return kBadOptionStatus;
 }
 
@@ -50,7 +57,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   // A host that cannot be had is refused before any file is made.
   const HostChoice choice = chooseHost(options, window);
   if (!choice.error.empty()) return reportBadOption(choice.error);
-  if (!choice.notice.empty()) std::fprintf(stderr, "qa98: %s\n", choice.notice.c_str());
+  if (!choice.notice.empty()) printNote(choice.notice);
 
   std::string error;
   std::unique_ptr<host::SnapshotWriter> snapshots;
@@ -87,12 +94,11 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   }
   if (trace) {
     trace->flush();
-    if (!trace->isIntact())
-      std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
+    if (!trace->isIntact()) printNote("the trace " + trace->path().string() + " is incomplete");
   }
   if (!outcome.fatalMessage.empty()) {
-    std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 missingDataNote(outcome.fatalMessage, disk, installedSamples()).c_str());
+    printNote(fatalMessageLine(outcome.fatalMessage) +
+              missingDataNote(outcome.fatalMessage, disk, installedSamples()));
   }
   return outcome.exitStatus;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/escaped_text.h"
 #include "common/png_file.h"
 #include "hosts/automation/snapshot_text.h"
 #include "machine/machine.h"
@@ -79,7 +80,7 @@ bool SnapshotWriter::write(pc98::Machine& machine, std::string& error) {
 void SnapshotWriter::writeReportingFirstFailure(pc98::Machine& machine) {
   std::string error;
   if (!write(machine, error) && !failureReported_) {
-    std::fprintf(stderr, "qa98: %s\n", error.c_str());
+    std::fprintf(stderr, "qa98: %s\n", escapedForTerminal(error).c_str());
     failureReported_ = true;
   }
 }
