@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "authoring/cp932_text.h"
 #include "authoring/private/set_source_parts.h"
@@ -21,6 +23,31 @@ std::vector<std::string_view> splitSourceLines(std::string_view source) {
   return lines;
 }
 
+// Letters to change, add or drop to make one word the other, in any case.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                                : character;
+  };
+  std::vector<std::size_t> row(to.size() + 1);
+  for (std::size_t column = 0; column < row.size(); ++column) row[column] = column;
+  for (std::size_t line = 1; line <= from.size(); ++line) {
+    std::size_t diagonal = row[0];
+    row[0] = line;
+    for (std::size_t column = 1; column <= to.size(); ++column) {
+      const std::size_t above = row[column];
+      const bool same = lower(from[line - 1]) == lower(to[column - 1]);
+      row[column] = std::min({above + 1, row[column - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row.back();
+}
+
+// A misspelt header this close to a known one is read as that one, so that one slip gives one
+// message rather than a message for every line after it.
+constexpr std::size_t kMisspellingDistance = 2;
+
 class OutlineReader {
  public:
   OutlineReader(SetSourceOutline& outline, SetSourceCompilation& compilation)
@@ -31,6 +58,7 @@ class OutlineReader {
 
  private:
   void readKey(std::string_view line, int number);
+  void readHeader(std::string_view header, int number);
 
   SetSourceOutline& outline_;
   SetSourceCompilation& compilation_;
@@ -41,22 +69,8 @@ void OutlineReader::readLine(std::string_view line, int number) {
   if (!line.empty() && line[0] == '#') return;
   const bool escaped = !line.empty() && line[0] == '\\';
   const std::string_view word = escaped ? std::string_view() : trimmed(line);
-  auto& pairs = outline_.pairs;
-  if (!escaped && word == kQuestionHeader) {
-    pairs.push_back({});
-    pairs.back().questionLine = number;
-    section_ = Section::question;
-    return;
-  }
-  if (!escaped && word == kAnswerHeader) {
-    if (section_ != Section::question) {
-      compilation_.report(number, "[answer] must follow a [question]",
-                          source_problems::kAnswerWithoutQuestion);
-      section_ = Section::title;
-      return;
-    }
-    pairs.back().answerLine = number;
-    section_ = Section::answer;
+  if (!escaped && looksLikeHeader(word)) {
+    readHeader(word, number);
     return;
   }
   if (section_ == Section::title) {
@@ -68,8 +82,39 @@ void OutlineReader::readLine(std::string_view line, int number) {
     }
     return;
   }
-  auto& rows = section_ == Section::question ? pairs.back().rows : pairs.back().answer;
+  auto& pair = outline_.pairs.back();
+  auto& rows = section_ == Section::question ? pair.rows : pair.answer;
   rows.push_back({line, number, escaped});
+}
+
+void OutlineReader::readHeader(std::string_view header, int number) {
+  if (header != kQuestionHeader && header != kAnswerHeader) {
+    const std::size_t toQuestion = editDistance(header, kQuestionHeader);
+    const std::size_t toAnswer = editDistance(header, kAnswerHeader);
+    const std::string_view nearest = toQuestion <= toAnswer ? kQuestionHeader : kAnswerHeader;
+    compilation_.report(number,
+                        "unknown header " + std::string(header) + ": did you mean " +
+                            std::string(nearest) +
+                            "? (begin a line of text that looks like a header with \\)",
+                        source_problems::kUnknownHeader);
+    if (std::min(toQuestion, toAnswer) > kMisspellingDistance) return;
+    header = nearest;
+  }
+  auto& pairs = outline_.pairs;
+  if (header == kQuestionHeader) {
+    pairs.push_back({});
+    pairs.back().questionLine = number;
+    section_ = Section::question;
+    return;
+  }
+  if (section_ != Section::question) {
+    compilation_.report(number, "[answer] must follow a [question]",
+                        source_problems::kAnswerWithoutQuestion);
+    section_ = Section::title;
+    return;
+  }
+  pairs.back().answerLine = number;
+  section_ = Section::answer;
 }
 
 void OutlineReader::readKey(std::string_view line, int number) {

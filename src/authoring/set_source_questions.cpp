@@ -40,7 +40,15 @@ void buildQuestionGroups(SetSourceOutline& outline, SetSourceCompilation& compil
                          source_problems::kQuestionWithoutText);
     }
     if (rows.size() > kGroupRows) {
-      compilation.report(rows[kGroupRows].number, "a question has at most four rows",
+      // Rows past the fourth with no [answer] after them are most likely the answer.
+      compilation.report(rows[kGroupRows].number,
+                         pair.answerLine != 0
+                             ? std::string("a question has at most four rows")
+                             : "the [answer] is missing: the question at line " +
+                                   std::to_string(pair.questionLine) + " runs on for " +
+                                   std::to_string(rows.size()) +
+                                   " rows, and a question has at most four; write [answer] "
+                                   "before its answer's first line",
                          source_problems::kLongQuestion);
       rows.resize(kGroupRows);
     }

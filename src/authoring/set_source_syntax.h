@@ -24,6 +24,18 @@ inline constexpr std::string_view kSeparatorKey = "separator";
 inline constexpr std::string_view kTailKey = "tail";
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// A line of one word in brackets, such as "[qustion]": a header, known or not. A line of text
+// that looks so is written with "\" first.
+constexpr bool looksLikeHeader(std::string_view word) {
+  if (word.size() < 3 || word.front() != '[' || word.back() != ']') return false;
+  for (const char character : word.substr(1, word.size() - 2)) {
+    const bool letter =
+        (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+    if (!letter && character != '-' && character != ' ') return false;
+  }
+  return true;
+}
+
 // Without blanks and tabs at either end.
 constexpr std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");

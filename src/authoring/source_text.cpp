@@ -114,8 +114,7 @@ std::optional<std::string> writeSourceRow(std::string_view bytes, EscapeMode mod
   if (!text) return std::nullopt;
   if (text->empty()) return keepEmpty ? std::optional<std::string>("\\") : text;
   const std::string_view word = trimmed(*text);
-  const bool readsAsMarkup = (*text)[0] == '#' || word.empty() || word == kQuestionHeader ||
-                             word == kAnswerHeader ||
+  const bool readsAsMarkup = (*text)[0] == '#' || word.empty() || looksLikeHeader(word) ||
                              (mode == EscapeMode::off && (*text)[0] == kEscape);
   if (!readsAsMarkup) return text;
   // Without escapes the "\" is dropped and the rest read as written; with them the first

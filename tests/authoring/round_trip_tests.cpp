@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\\\\\x1B\n\\\\q"},
         TextCase{"RowsThatReadAsMarkup",
                  kTitle + "\r\n#q\r\n[question]\r\n  \r\n\\\r\n/\r\n [answer] \r\n",
-                 "\\#q\n\\[question]\n\\  \n\\\\\n"}),
+                 "\\#q\n\\[question]\n\\  \n\\\\\n"},
+        // A word in brackets reads as a header, known or not.
+        TextCase{"RowsThatReadAsHeaders", kTitle + "\r\n[qustion]\r\n\r\n\r\n\r\n/\r\n[Note]\r\n",
+                 "\\[qustion]\n[answer]\n\\[Note]"}),
     testing::PrintToStringParamName());
 
 // Where the reader keeps less than the file holds, the source holds what it reads and a note

@@ -94,7 +94,9 @@ TEST(SetSource, ReportsEveryProblemWithItsLineInOneRun) {
                 "set.qa:6: column 2: '😀' (U+1F600) has no Shift-JIS (CP932) code",
                 "set.qa:9: an empty line would end the answer here: leave it out, or write a "
                 "space for a blank row",
-                "set.qa:16: a question has at most four rows",
+                "set.qa:16: the [answer] is missing: the question at line 11 runs on for 5 "
+                "rows, and a question has at most four; write [answer] before its answer's "
+                "first line",
                 "set.qa:19: answers pair with questions in order, but the question at line 11 "
                 "has no [answer]",
                 "set.qa:20: the line is 70 bytes in Shift-JIS; at most 69 fit on the screen"}));

@@ -60,6 +60,7 @@ inline constexpr DiagnosticKind kOther{"problems"};
 inline constexpr DiagnosticKind kNotKeyOrHeader{
     "lines that are neither \"key: value\" nor a header"};
 inline constexpr DiagnosticKind kUnknownKey{"unknown keys"};
+inline constexpr DiagnosticKind kUnknownHeader{"unknown headers"};
 inline constexpr DiagnosticKind kKeyGivenTwice{"keys given twice"};
 inline constexpr DiagnosticKind kTextBeforeQuestion{"lines of text before the first [question]"};
 inline constexpr DiagnosticKind kAnswerWithoutQuestion{"[answer] lines without a [question]"};
