@@ -1,6 +1,7 @@
 #include "authoring/data_rekey.h"
 
 #include "authoring/byte_text.h"
+#include "authoring/set_source.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 
@@ -53,7 +54,10 @@ std::optional<std::string> withOurKeys(const std::string& stored, bool isImageFi
                           : isImageFile ? findImageTextKey(bytes)
                                         : findTextKey(bytes);
   if (!text.key) {
-    diagnostics.push_back({fileName, 0, undecided("text", text, "--text-key")});
+    diagnostics.push_back({fileName, 0,
+                           !isImageFile && looksLikeSetSource(stored)
+                               ? setSourceInPlaceOfDataFile(fileName)
+                               : undecided("text", text, "--text-key")});
     return std::nullopt;
   }
   std::string notes;

@@ -4,6 +4,7 @@
 
 #include "authoring/data_check.h"
 #include "authoring/data_keys_detection.h"
+#include "authoring/set_source.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 
@@ -22,6 +23,9 @@ std::string percent(double share) {
 Diagnostics checkTextFileNamingKeys(std::span<const std::uint8_t> stored, const std::string& name) {
   Diagnostics found = checkTextFile(stored, name);
   if (!hasErrors(found)) return found;
+  if (looksLikeSetSource({reinterpret_cast<const char*>(stored.data()), stored.size()})) {
+    return {{name, 0, setSourceInPlaceOfDataFile(name)}};
+  }
   const KeyFinding key = findTextKey(stored);
   if (key.key && *key.key != kTextKey) {
     return {{name, 0,

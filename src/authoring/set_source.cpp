@@ -4,6 +4,7 @@
 
 #include "authoring/private/set_source_parts.h"
 #include "authoring/set_source_syntax.h"
+#include "common/utf8.h"
 #include "formats/text_records.h"
 
 namespace qa98::authoring {
@@ -53,6 +54,31 @@ std::optional<RawTextLines> compileSetSource(std::string_view source, const std:
   std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(problemsBefore), problems.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return std::nullopt;
+}
+
+bool looksLikeSetSource(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  bool titled = false;
+  for (std::string_view rest = bytes; !rest.empty() && !titled;) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view key = splitKeyLine(rest.substr(0, end)).key;
+    titled = key == kTitleKeys[0] || key == kRawTitleKey;
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  if (!titled) return false;
+  while (!bytes.empty()) {
+    const Utf8Character character = decodeUtf8(bytes);
+    if (!character.wellFormed) return false;
+    bytes.remove_prefix(character.length);
+  }
+  return true;
+}
+
+std::string setSourceInPlaceOfDataFile(const std::string& fileName) {
+  const std::string name = fileName.substr(fileName.find_last_of('/') + 1);
+  return "is the source of a set (UTF-8 text with title:), not a text data file: give it "
+         "another name, such as " +
+         name + ".qa, and pack it with qa98pack text " + name + ".qa -o " + name;
 }
 
 }  // namespace qa98::authoring

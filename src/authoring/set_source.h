@@ -37,6 +37,14 @@ inline constexpr TitleColumn kTitleColumns[] = {{0, 24}, {24, 39}, {63, 10}, {73
 std::optional<RawTextLines> compileSetSource(std::string_view source, const std::string& fileName,
                                              Diagnostics& problems);
 
+// True for UTF-8 text with a title: (or raw-title:) line: the source of a set, which a file
+// named like a data file may hold by mistake.
+bool looksLikeSetSource(std::string_view bytes);
+
+// What to tell of a file named `fileName` that looksLikeSetSource: that it is a source, and
+// how to pack it.
+std::string setSourceInPlaceOfDataFile(const std::string& fileName);
+
 // A source for the decoded lines of a text data file. For a file that keeps the layout, the
 // source compiles to the same bytes; the caller compiles it to make sure. Nothing when the
 // file has no title line ending in CR LF.

@@ -67,7 +67,8 @@ std::optional<std::string> setData(const std::string& name, Diagnostics& problem
     return encodeRawTextLines(*file);
   }
   Diagnostics found = sourceProblems;
-  if (!name.ends_with(".qa") && decodeTextFile(bytesOf(*bytes))) {
+  if (!name.ends_with(".qa") && !authoring::looksLikeSetSource(*bytes) &&
+      decodeTextFile(bytesOf(*bytes))) {
     found = checkTextFileNamingKeys(bytesOf(*bytes), name);
     if (!hasErrors(found)) return bytes;
   }
