@@ -97,7 +97,7 @@ TEST_F(SamplesWithOtherKeys, RekeyGivesBackTheFilesInOurKeys) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(readWholeFile(out / entry.path().filename()), readWholeFile(entry.path()));
   }
-  EXPECT_EQ(runPackTool("check " + quotedPath(out)).output, "");
+  EXPECT_EQ(runPackTool("check --quiet " + quotedPath(out)).output, "");
 }
 
 TEST_F(SamplesWithOtherKeys, UnpackReadsThemAsItReadsOurs) {

@@ -169,8 +169,8 @@ TEST_P(TextOutputName, IsWrittenWithAWarningWhenTheReaderWouldNotListIt) {
   TemporaryDirectory directory;
   writeWholeFile(directory.path() / "set.qa", "title: ＱＡ\n[question]\nq\n[answer]\na\n");
   const fs::path output = directory.path() / GetParam().name;
-  const test::PackRun run =
-      runPackTool("text " + quotedPath(directory.path() / "set.qa") + " -o " + quotedPath(output));
+  const test::PackRun run = runPackTool("text --quiet " + quotedPath(directory.path() / "set.qa") +
+                                        " -o " + quotedPath(output));
   EXPECT_EQ(run.status, 0);
   const std::string warning = GetParam().warning;
   EXPECT_EQ(run.output, warning.empty() ? "" : output.string() + ": warning: " + warning + "\n");

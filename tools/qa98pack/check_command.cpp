@@ -11,12 +11,14 @@
 #include "qa98pack/commands.h"
 #include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
 
 using authoring::bytesOf;
 using authoring::checkImageFileNamingKeys;
 using authoring::checkTextFileNamingKeys;
+using authoring::countOf;
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string lowerCase(std::string text) {
 
 int runCheckCommand(const Arguments& arguments) {
   std::string problem;
-  const auto parsed = parseArguments(arguments, {}, {}, problem);
+  const auto parsed = parseArguments(arguments, {}, {"--quiet"}, problem);
   if (!parsed) return reportBadArguments("check", problem);
   if (parsed->positional.size() > 1) return reportBadArguments("check", "give one directory");
   const std::filesystem::path directory = parsed->positional.empty() ? "." : parsed->positional[0];
@@ -91,7 +93,18 @@ int runCheckCommand(const Arguments& arguments) {
     problems.push_back({shown(imageFile), 0, unreadableReason(directory / imageFile)});
   }
   printDiagnostics(problems);
-  return hasErrors(problems) ? kProblemsFound : kDone;
+  if (hasErrors(problems)) return kProblemsFound;
+  if (!parsed->flags.contains("--quiet")) {
+    const auto warnings = static_cast<std::size_t>(std::count_if(
+        problems.begin(), problems.end(),
+        [](const Diagnostic& problem) { return problem.severity == Severity::warning; }));
+    printOutputLine(
+        "checked " + (parsed->positional.empty() ? "the current directory" : directory.string()) +
+        ": " + countOf(textFiles.size(), "text data file") + " and " + imageFile + ", " +
+        (warnings == 0 ? std::string("no problems")
+                       : "no errors, " + countOf(warnings, "warning")));
+  }
+  return kDone;
 }
 
 }  // namespace qa98::pack

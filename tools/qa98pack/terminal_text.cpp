@@ -11,4 +11,9 @@ void printErrorLine(std::string_view text) {
   std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
+void printOutputLine(std::string_view text) {
+  const std::string shown = escapedForTerminal(text) + "\n";
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
+}
+
 }  // namespace qa98::pack

@@ -10,5 +10,7 @@ namespace qa98::pack {
 
 // Writes `text`, escaped, and a line feed on standard error.
 void printErrorLine(std::string_view text);
+// The same on standard output: what a command did, when all went well.
+void printOutputLine(std::string_view text);
 
 }  // namespace qa98::pack

@@ -11,12 +11,14 @@
 #include "qa98pack/commands.h"
 #include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
 
 using authoring::bytesOf;
 using authoring::checkTextFile;
 using authoring::compileSetSource;
+using authoring::countOf;
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string unlistedReason(const std::string& name) {
 
 int runTextCommand(const Arguments& arguments) {
   std::string problem;
-  const auto parsed = parseArguments(arguments, {"-o", "--output"}, {}, problem);
+  const auto parsed = parseArguments(arguments, {"-o", "--output"}, {"--quiet"}, problem);
   if (!parsed) return reportBadArguments("text", problem);
   if (parsed->positional.size() != 1) return reportBadArguments("text", "give one source file");
   const bool hasShort = parsed->values.contains("-o");
@@ -72,6 +74,10 @@ int runTextCommand(const Arguments& arguments) {
   if (!written.succeeded()) {
     printDiagnostics({{outputName, 0, written.reason}});
     return kProblemsFound;
+  }
+  if (!parsed->flags.contains("--quiet")) {
+    printOutputLine("wrote " + outputName + " from " + sourceName + ": " +
+                    countOf(file->lines.size(), "line") + ", " + countOf(stored.size(), "byte"));
   }
   return kDone;
 }
