@@ -75,6 +75,8 @@ TEST(CommandLine, HelpListsHostOptionsAndKeys) {
         "Alt+Enter", "Mouse",    "Ctrl-Z",          "Ctrl-\\"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
+  // Made from the man page: none of its markup shows (a key was once 0x_NN_).
+  EXPECT_EQ(result.standardOutput.find_first_of("*_"), std::string::npos) << result.standardOutput;
 }
 
 TEST(CommandLine, VersionIsTheProjectsForBothPrograms) {
