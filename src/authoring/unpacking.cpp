@@ -43,8 +43,11 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
   const std::vector<std::string> lines =
       decodeTextFile(stored).value_or(std::vector<std::string>{});
   const std::string title = decodeTitle(stored).value_or("");
+  // A note for each line the reader cuts: up to 149 of them, capped like every other stream.
+  constexpr DiagnosticKind kCutLines{"lines the reader cuts"};
+  CappedDiagnostics notes(diagnostics);
   const auto drop = [&](int line, const std::string& message) {
-    diagnostics.push_back({fileName, line, "unpack drops " + message, Severity::note});
+    notes.add(kCutLines, {fileName, line, "unpack drops " + message, Severity::note});
   };
   if (file.lines[0] != title + kCarriageReturn) {
     drop(1, file.lines[0].ends_with(kCarriageReturn)
@@ -68,6 +71,7 @@ RawTextLines readerView(std::span<const std::uint8_t> stored, const std::string&
     file.lines.resize(lines.size());
     file.tail.clear();
   }
+  notes.addCountLines();
   return file;
 }
 
