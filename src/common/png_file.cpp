@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 namespace qa98 {
 
 std::string encodeRgbPng(std::span<const std::uint8_t> rgb, int width, int height) {
