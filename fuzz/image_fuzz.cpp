@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
+#include "authoring/data_check.h"
 #include "formats/image_format.h"
-#include "qa98pack/data_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> stored(data, size);
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(captions.get(), 0x55, sizeof(qa98::Captions));
   auto bank = std::make_unique<qa98::PatternBank>();
   const bool complete = qa98::decodeImageFile(stored, *captions, *bank);
-  const auto problems = qa98::pack::checkImageFile(stored, "qaimg.dat");
+  const auto problems = qa98::authoring::checkImageFile(stored, "qaimg.dat");
   if (complete) {
     for (const auto& text : captions->text) {
       if (std::memchr(text, 0, qa98::kCaptionBytes) == nullptr) std::abort();
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int caption = 0; caption < qa98::kCaptionCount; ++caption) {
     if (std::strcmp(again->text[caption], captions->text[caption]) != 0) std::abort();
   }
-  if (!qa98::pack::checkImageFile(writtenBytes, "qaimg.dat").empty() && problems.empty()) {
+  if (!qa98::authoring::checkImageFile(writtenBytes, "qaimg.dat").empty() && problems.empty()) {
     std::abort();  // a file that checks clean writes back clean
   }
   return 0;

@@ -5,26 +5,26 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "authoring/captions_source.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
 #include "content/line_table.h"
 #include "formats/text_format.h"
-#include "qa98pack/captions_source.h"
-#include "qa98pack/data_check.h"
 #include "qa98pack/portrait_files.h"
-#include "qa98pack/set_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
-  qa98::pack::Diagnostics problems;
+  qa98::authoring::Diagnostics problems;
   qa98::pack::parsePortraitGrid(source, "grid.txt", problems);
   problems.clear();
-  if (const auto captions = qa98::pack::compileCaptions(source, "captions.txt", problems)) {
-    if (qa98::pack::compileCaptions(qa98::pack::writeCaptions(*captions), "captions.txt",
-                                    problems) != captions) {
+  if (const auto captions = qa98::authoring::compileCaptions(source, "captions.txt", problems)) {
+    if (qa98::authoring::compileCaptions(qa98::authoring::writeCaptions(*captions), "captions.txt",
+                                         problems) != captions) {
       std::abort();
     }
   }
   problems.clear();
-  const auto file = qa98::pack::compileSetSource(source, "set.qa", problems);
+  const auto file = qa98::authoring::compileSetSource(source, "set.qa", problems);
   if (!file) {
     if (problems.empty()) std::abort();
     return 0;
@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string stored = qa98::encodeRawTextLines(*file);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
                                             stored.size());
-  if (qa98::pack::hasErrors(qa98::pack::checkTextFile(bytes, "qatxt.1"))) std::abort();
-  const auto written = qa98::pack::writeSetSource(*file, "qatxt.1");
+  if (qa98::authoring::hasErrors(qa98::authoring::checkTextFile(bytes, "qatxt.1"))) std::abort();
+  const auto written = qa98::authoring::writeSetSource(*file, "qatxt.1");
   if (!written) std::abort();
-  qa98::pack::Diagnostics again;
-  if (qa98::pack::compileSetSource(*written, "qatxt.1.qa", again) != file) std::abort();
+  qa98::authoring::Diagnostics again;
+  if (qa98::authoring::compileSetSource(*written, "qatxt.1.qa", again) != file) std::abort();
   return 0;
 }

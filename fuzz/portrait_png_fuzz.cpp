@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   for (const auto matching :
        {qa98::pack::ColourMatching::exact, qa98::pack::ColourMatching::nearest}) {
-    qa98::pack::Diagnostics problems;
+    qa98::authoring::Diagnostics problems;
     const auto pixels = qa98::pack::decodePortraitPng(bytes, "00.png", matching, problems);
     if (!pixels) {
       check(!problems.empty(), "a refused picture without a reason");

@@ -7,9 +7,9 @@
 #include <memory>
 #include <span>
 
+#include "authoring/data_check.h"
 #include "content/line_table.h"
 #include "formats/text_format.h"
-#include "qa98pack/data_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> stored(data, size);
@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!title || title->size() > qa98::kMaxTitleBytes) std::abort();
   }
-  qa98::pack::checkTextFile(stored, "qatxt.1");
+  qa98::authoring::checkTextFile(stored, "qatxt.1");
   return 0;
 }

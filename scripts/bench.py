@@ -42,7 +42,7 @@ def hiragana(count, first):
 
 def full_set_source(title):
     """A set of 150 lines, the most a set holds: eight questions of four rows, answers of 13 or
-    14 lines of 30 full-width characters (as bench/bench_sets.cpp builds it)."""
+    14 lines of 30 full-width characters (as bench/headless_bench.cpp builds it)."""
     lines = [f"title:    {title}", "subtitle: ベンチマーク", "note:     No.1", ""]
     answered = 0
     for group in range(8):

@@ -27,13 +27,14 @@ declare -A aims=(
   [catalogue_fuzz]="src/content/catalogue.cpp src/machine/file_search.cpp src/machine/file_table.cpp src/common/dos_name.cpp"
   [console_fuzz]="src/machine/console.cpp src/machine/text_screen.cpp"
   [document_fuzz]="src/content/text_file.cpp src/formats/text_format.cpp src/flow/document.cpp src/flow/present_document.cpp src/present/paging_keys.cpp src/present/typewriter.cpp"
-  [image_fuzz]="src/formats/image_format.cpp tools/qa98pack/data_check.cpp"
+  [image_fuzz]="src/formats/image_format.cpp src/authoring/data_check.cpp"
   [keys_fuzz]="src/hosts/automation/key_script.cpp"
   [options_fuzz]="src/hosts/options.cpp src/hosts/automation/key_script.cpp"
-  [pack_source_fuzz]="tools/qa98pack/set_source.cpp tools/qa98pack/set_source_writer.cpp tools/qa98pack/portrait_files.cpp"
-  [portrait_png_fuzz]="tools/qa98pack/portrait_files.cpp"
+  [pack_source_fuzz]="src/authoring/set_source.cpp src/authoring/set_source_outline.cpp src/authoring/set_source_title.cpp src/authoring/set_source_questions.cpp src/authoring/set_source_answers.cpp src/authoring/set_source_compilation.cpp src/authoring/set_source_writer.cpp tools/qa98pack/portrait_files.cpp"
+  [portrait_png_fuzz]="tools/qa98pack/portrait_files.cpp tools/qa98pack/png_image_data.cpp"
+  [round_trip_fuzz]="src/authoring/unpacking.cpp src/authoring/set_source_writer.cpp src/authoring/captions_source.cpp src/authoring/source_text.cpp"
   [terminal_fuzz]="src/hosts/terminal/terminal_frame.cpp src/hosts/terminal/terminal_input.cpp src/hosts/terminal/cell_colours.cpp"
-  [text_fuzz]="src/formats/text_format.cpp tools/qa98pack/data_check.cpp"
+  [text_fuzz]="src/formats/text_format.cpp src/authoring/data_check.cpp"
 )
 
 if [ -n "${FUZZ_TARGETS:-}" ]; then

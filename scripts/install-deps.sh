@@ -24,8 +24,8 @@ esac
 # scdoc and groff make the man pages, and the --help text that is made from them. libarchive
 # and liblhasa read ZIP and LZH archives.
 run_packages=(
-  build-essential cmake ninja-build pkg-config libpng-dev libsdl2-dev libx11-dev unifont
-  scdoc groff-base libarchive-dev liblhasa-dev
+  build-essential cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev
+  unifont scdoc groff-base libarchive-dev liblhasa-dev
 )
 web_packages=(emscripten chromium)
 test_packages=(

@@ -19,8 +19,11 @@ cmake --build --preset sanitize --target qa98_machine >/dev/null
 mkdir -p build/lint
 python3 - <<'PYTHON'
 import json
+import re
 commands = json.load(open("build/sanitize/compile_commands.json"))
-plain = [entry for entry in commands if "_fuzz.dir/" not in entry.get("output", entry["command"])]
+# The copies are LIBRARY_fuzz (qa98_common_fuzz); the fuzz targets themselves (fuzz_NAME) stay.
+copy = re.compile(r"/qa98[^/]*_fuzz\.dir/")
+plain = [entry for entry in commands if not copy.search(entry.get("output", entry["command"]))]
 json.dump(plain, open("build/lint/compile_commands.json", "w"))
 PYTHON
 mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)

@@ -11,6 +11,7 @@
 #include "app/installed_samples.h"
 #include "app/machine_disk.h"
 #include "app/missing_data.h"
+#include "common/escaped_text.h"
 #include "hosts/audio/buzzer_recording.h"
 #include "hosts/automation/snapshot_writer.h"
 #include "hosts/automation/trace_writer.h"
@@ -24,8 +25,14 @@ namespace {
 constexpr int kBadOptionStatus = 2;
 constexpr int kHelpStatus = 0;
 
+// Every line qa98 prints about its run: paths and names in it may hold anything, and reach the
+// terminal escaped, as qa98pack's do.
+void printNote(const std::string& text) {
+  std::fprintf(stderr, "qa98: %s\n", escapedForTerminal(text).c_str());
+}
+
 int reportBadOption(const std::string& error) {
-  std::fprintf(stderr, "qa98: %s\n", error.c_str());
+  printNote(error);
   return kBadOptionStatus;
 }
 
@@ -42,10 +49,9 @@ std::string chosenDirectory(const host::HostOptions& options) {
   const std::filesystem::path disk = diskWithoutDirOption(".", installedSamples());
   if (disk == ".") return {};
   std::error_code ignored;
-  std::fprintf(stderr,
-               "qa98: no Q&A sets in %s: showing the samples that came with qa98, in %s "
-               "(--dir=DIR opens other sets)\n",
-               std::filesystem::current_path(ignored).c_str(), disk.c_str());
+  printNote("no Q&A sets in " + std::filesystem::current_path(ignored).string() +
+            ": showing the samples that came with qa98, in " + disk.string() +
+            " (--dir=DIR opens other sets)");
   return disk.string();
 }
 
@@ -77,7 +83,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   // A host that cannot be had is refused before any file is made.
   const HostChoice choice = chooseHost(options, window);
   if (!choice.error.empty()) return reportBadOption(choice.error);
-  if (!choice.notice.empty()) std::fprintf(stderr, "qa98: %s\n", choice.notice.c_str());
+  if (!choice.notice.empty()) printNote(choice.notice);
 
   std::string error;
   std::unique_ptr<host::SnapshotWriter> snapshots;
@@ -115,8 +121,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   }
   if (trace) {
     trace->flush();
-    if (!trace->isIntact())
-      std::fprintf(stderr, "qa98: the trace %s is incomplete\n", trace->path().c_str());
+    if (!trace->isIntact()) printNote("the trace " + trace->path().string() + " is incomplete");
   }
   if (!outcome.fatalMessage.empty()) {
     const std::string note =
@@ -124,8 +129,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
                                          installedSamples())
                 : missingDataNote(outcome.fatalMessage, directoryOf(directory, options.diskFolder),
                                   installedSamples());
-    std::fprintf(stderr, "qa98: %s%s\n", fatalMessageLine(outcome.fatalMessage).c_str(),
-                 note.c_str());
+    printNote(fatalMessageLine(outcome.fatalMessage) + note);
   }
   return outcome.exitCode;
 }

@@ -2,12 +2,6 @@
 
 #include <png.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace qa98 {
@@ -39,41 +33,17 @@ std::string encodeRgbPng(std::span<const std::uint8_t> rgb, int width, int heigh
 }
 
 bool writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width,
-                 int height, std::string& error) {
+                 int height, std::string& error, Overwrite overwrite) {
   const std::string bytes = encodeRgbPng(rgb, width, height);
   if (bytes.empty()) {
     error = "picture of the wrong size for " + path.string();
     return false;
   }
-  // Written whole under a hidden temporary name beside it, then renamed over the target: a
-  // picture is never seen half written, and a failure leaves an older file as it was.
-  std::filesystem::path directory = path.parent_path();
-  if (directory.empty()) directory = ".";
-  std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) {
-    error = "cannot write " + path.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file for its owner alone; a picture gets the mode any new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, 0666 & ~mask);
-  int failure = 0;
-  for (std::size_t written = 0; written < bytes.size() && failure == 0;) {
-    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      failure = count < 0 ? errno : EIO;
-    } else {
-      written += static_cast<std::size_t>(count);
-    }
-  }
-  if (::close(descriptor) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    error = "cannot write " + path.string() + ": " + std::strerror(failure);
-    ::unlink(temporary.c_str());
+  // Whole or not at all: a picture is never seen half written, and a failure leaves an older
+  // file as it was.
+  const FileWriteResult written = writeFileAtomically(path, bytes, overwrite);
+  if (!written.succeeded()) {
+    error = path.string() + ": " + written.reason;
     return false;
   }
   return true;

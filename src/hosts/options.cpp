@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/escaped_text.h"
+
 namespace qa98::host {
 
 namespace {
@@ -24,13 +26,11 @@ constexpr OptionName kOptionNames[] = {
     {"folder", Takes::value},       {"disk", Takes::value},
 };
 
-// Shows an argument in an error message without letting control bytes through.
+// Shows an argument in an error message as qa98pack shows names: control bytes and bytes that
+// are not UTF-8 as \xHH.
 std::string shown(std::string_view text) {
   constexpr std::size_t kShown = 60;
-  std::string result;
-  for (char byte : text.substr(0, kShown)) {
-    result += (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) ? byte : '?';
-  }
+  std::string result = escapedForTerminal(text.substr(0, kShown));
   if (text.size() > kShown) result += "...";
   return result;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ TEST(CommandLine, HelpListsHostOptionsAndKeys) {
         "Alt+Enter", "Mouse",    "Ctrl-Z",          "Ctrl-\\"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
+  // Made from the man page: none of its markup shows (a key was once 0x_NN_); a star stands
+  // only as a wildcard (qatxt.*).
+  const std::regex markup(R"((\*[^ *\n]+\*)|(_[A-Za-z]+_)|(\*[A-Za-z-]))");
+  EXPECT_FALSE(std::regex_search(result.standardOutput, markup)) << result.standardOutput;
 }
 
 TEST(CommandLine, VersionIsTheProjectsForBothPrograms) {
@@ -133,6 +138,37 @@ TEST(CommandLine, MissingDataFilesAreExplainedInEnglish) {
       std::string::npos)
       << noImage.standardError;
   EXPECT_EQ(std::count(noImage.standardError.begin(), noImage.standardError.end(), '\n'), 1);
+}
+
+// Paths and names reach the terminal escaped, as qa98pack shows them: a directory named to set
+// the terminal's title, in every message that names it.
+TEST(CommandLine, PathsAndNamesArePrintedEscaped) {
+  qa98::test::TemporaryDirectory scratch;
+  const std::string retitle = "\x1B]0;owned\x07";
+  const std::string shown = "\\x1B]0;owned\\x07";
+  const auto hostile = scratch.path() / retitle;
+  std::filesystem::create_directories(hostile);
+  qa98::test::writeWholeFile(scratch.path() / "file", "");
+  const std::string hostilePath = std::filesystem::canonical(hostile).string();
+  const std::string hostileShown =
+      hostilePath.substr(0, hostilePath.size() - retitle.size()) + shown;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {{"--dir=missing" + retitle}, "qa98: --dir=missing" + shown + ": no such directory, disk image or archive\n"},
+      {{"--" + retitle}, "qa98: unknown option --" + shown + " (qa98 --help lists them)\n"},
+      {{"--host=headless", "--snapshot-dir=file/" + retitle},
+       "qa98: --snapshot-dir: file/" + shown + " is not a directory and cannot be made one\n"},
+      {{"--host=headless", "--dir=" + retitle},
+       std::string("qa98: ") + kNoTextDataUtf8 + " (no qatxt.* file in " + hostileShown +
+           ": start qa98 in a directory of Q&A sets, or name one with --dir=DIR)\n"},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.arguments.back());
+    const qa98::test::ProcessResult result = runQa98(scratch.path(), one.arguments);
+    EXPECT_EQ(result.standardError, one.expected);
+  }
 }
 
 TEST(CommandLine, WithoutDataFilesShowsTheMessageAndExitsOne) {

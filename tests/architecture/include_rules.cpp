@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 enum class Layer {
   common,
   formats,
+  authoring,
   // The program's four layers, each above the one before it.
   programBase,
   content,
@@ -38,6 +39,7 @@ struct Place {
 constexpr Place kPlaces[] = {
     {"src/common/", Layer::common},
     {"src/formats/", Layer::formats},
+    {"src/authoring/", Layer::authoring},
     {"src/program_base/", Layer::programBase},
     {"src/content/", Layer::content},
     {"src/present/", Layer::presentation},
@@ -71,6 +73,8 @@ const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
       {Layer::common, {Layer::common}, {}},
       {Layer::formats, {Layer::formats, Layer::common}, {}},
+      // Pure like the formats, so that the authoring page builds it for the browser.
+      {Layer::authoring, {Layer::authoring, Layer::formats, Layer::common}, {}},
       // The program: nothing includes upward, and only the services of the machine.
       {Layer::programBase, {Layer::programBase, Layer::formats, Layer::common}, {kServices}},
       {Layer::content,
@@ -91,14 +95,14 @@ const std::vector<Rule>& rules() {
         Layer::hosts, Layer::volumes, Layer::machine, Layer::formats, Layer::common},
        {}},
       {Layer::tools,
-       {Layer::tools, Layer::volumes, Layer::formats, Layer::common},
+       {Layer::tools, Layer::authoring, Layer::volumes, Layer::formats, Layer::common},
        {kRunApi, kVolumeInterface}},
       // The one exception: the generator writes the ROM that this header describes.
       {Layer::fontGenerator, {Layer::fontGenerator, Layer::common}, {kFontRom}},
       {Layer::checks,
-       {Layer::checks, Layer::common, Layer::formats, Layer::programBase, Layer::content,
-        Layer::presentation, Layer::flow, Layer::machine, Layer::hosts, Layer::volumes, Layer::app,
-        Layer::tools, Layer::fontGenerator},
+       {Layer::checks, Layer::common, Layer::formats, Layer::authoring, Layer::programBase,
+        Layer::content, Layer::presentation, Layer::flow, Layer::machine, Layer::hosts,
+        Layer::volumes, Layer::app, Layer::tools, Layer::fontGenerator},
        {}},
   };
   return table;
@@ -110,6 +114,8 @@ const char* layerName(Layer layer) {
       return "common code";
     case Layer::formats:
       return "the formats";
+    case Layer::authoring:
+      return "the authoring library";
     case Layer::programBase:
       return "the program's base";
     case Layer::content:

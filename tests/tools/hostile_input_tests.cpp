@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "qa98pack/terminal_text.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -28,11 +27,6 @@ bool holdsControlBytes(const std::string& output) {
     const auto value = static_cast<unsigned char>(byte);
     return (value < 0x20 && byte != '\n') || value == 0x7F;
   });
-}
-
-TEST(TerminalText, EscapesControlsAndBytesThatAreNotUtf8) {
-  EXPECT_EQ(escapedForTerminal("ＱＡ\x1B[2J\x07\x7F\xC2\x9B\xFFé"),
-            "ＱＡ\\x1B[2J\\x07\\x7F\\xC2\\x9B\\xFFé");
 }
 
 TEST(HostileInputs, ReachTheTerminalEscapedInEveryMessage) {

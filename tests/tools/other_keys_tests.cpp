@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "authoring/byte_text.h"
 #include "formats/data_keys.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
-#include "qa98pack/byte_text.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -18,6 +18,7 @@ namespace qa98::pack {
 namespace {
 
 namespace fs = std::filesystem;
+using authoring::bytesOf;
 using test::quotedPath;
 using test::readWholeFile;
 using test::runPackTool;
@@ -96,7 +97,7 @@ TEST_F(SamplesWithOtherKeys, RekeyGivesBackTheFilesInOurKeys) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(readWholeFile(out / entry.path().filename()), readWholeFile(entry.path()));
   }
-  EXPECT_EQ(runPackTool("check " + quotedPath(out)).output, "");
+  EXPECT_EQ(runPackTool("check --quiet " + quotedPath(out)).output, "");
 }
 
 TEST_F(SamplesWithOtherKeys, UnpackReadsThemAsItReadsOurs) {

@@ -103,7 +103,7 @@ TEST(PackTool, InputsItCannotReadAreNamed) {
 TEST(PackTool, PackedSamplesCheckCleanAndRoundTrip) {
   const fs::path samples = QA98_SAMPLES_DIR;
   ASSERT_TRUE(fs::exists(samples / "qaimg.dat")) << "the samples are packed by the default build";
-  const ToolRun check = runPack("check " + quoted(samples));
+  const ToolRun check = runPack("check --quiet " + quoted(samples));
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.output, "");
 

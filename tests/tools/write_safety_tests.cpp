@@ -1,5 +1,6 @@
-// No write of qa98pack loses an author's work: a failing disk leaves the old file as it was,
-// and unpack, rekey and text refuse what would replace or follow something unasked.
+// No write of qa98pack loses an author's work: a full disk leaves the old file as it was, and
+// unpack, rekey and text refuse what would replace or follow something unasked. The writer's
+// own failures are tested with it (tests/common/atomic_file_tests.cpp).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "qa98pack/cli.h"
-#include "qa98pack/file_io.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -29,7 +30,7 @@ using test::runPackTool;
 using test::TemporaryDirectory;
 using test::writeWholeFile;
 
-// A disk that takes 4,096 bytes and is then full, and other calls that fail with an error.
+// A disk that takes 4,096 bytes and is then full.
 std::size_t bytesLeftOnDisk = 0;
 ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
   if (bytesLeftOnDisk == 0) {
@@ -40,83 +41,9 @@ ssize_t writeUntilFull(int descriptor, const void* bytes, std::size_t count) {
   bytesLeftOnDisk -= taken;
   return ::write(descriptor, bytes, taken);
 }
-int failWithAccess(char*) {
-  errno = EACCES;
-  return -1;
-}
-int failWithIo(int) {
-  errno = EIO;
-  return -1;
-}
-int failAcrossDevices(const char*, const char*) {
-  errno = EXDEV;
-  return -1;
-}
 
-struct FailingStep {
-  const char* name;
-  WriteCalls calls;
-  const char* reason;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailingStep& step) {
-  return out << step.name;
-}
-
-WriteCalls withCall(auto change) {
-  WriteCalls calls = systemWriteCalls();
-  change(calls);
-  return calls;
-}
-
-class FailingWrite : public testing::TestWithParam<FailingStep> {};
-
-TEST_P(FailingWrite, LeavesTheOldFileAsItWasAndNoTemporaryBehind) {
-  TemporaryDirectory directory;
-  const fs::path target = directory.path() / "qatxt.1";
-  const std::string old = "the author's good file";
-  writeWholeFile(target, old);
-  bytesLeftOnDisk = 4096;
-  std::string reason;
-  {
-    const ScopedWriteCalls failing(GetParam().calls);
-    EXPECT_FALSE(writeFileSafely(target, std::string(10000, 'x'), reason));
-  }
-  EXPECT_EQ(reason, GetParam().reason);
-  EXPECT_EQ(readWholeFile(target), old);
-  EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailingWrite,
-    testing::Values(FailingStep{"NoTemporary",
-                                withCall([](WriteCalls& c) { c.makeTemporary = failWithAccess; }),
-                                "cannot make a temporary file beside it: Permission denied"},
-                    FailingStep{"DiskFull",
-                                withCall([](WriteCalls& c) { c.write = writeUntilFull; }),
-                                "cannot write the file: No space left on device"},
-                    FailingStep{"Flush", withCall([](WriteCalls& c) { c.flush = failWithIo; }),
-                                "cannot write the file: Input/output error"},
-                    FailingStep{"Close", withCall([](WriteCalls& c) { c.close = failWithIo; }),
-                                "cannot write the file: Input/output error"},
-                    FailingStep{"Rename",
-                                withCall([](WriteCalls& c) { c.rename = failAcrossDevices; }),
-                                "cannot put the file in place: Invalid cross-device link"}),
-    testing::PrintToStringParamName());
-
-TEST(SafeWrite, ReplacesTheFileAndKeepsItsMode) {
-  TemporaryDirectory directory;
-  const fs::path target = directory.path() / "qatxt.1";
-  writeWholeFile(target, "old");
-  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  std::string reason;
-  ASSERT_TRUE(writeFileSafely(target, "new", reason)) << reason;
-  EXPECT_EQ(readWholeFile(target), "new");
-  EXPECT_EQ(fs::status(target).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-// The commands write through the same seam: a full disk under `text` keeps the old data file.
+// The commands write through the atomic writer's seam (common/atomic_file.h): a full disk under
+// `text` keeps the old data file.
 TEST(SafeWrite, TextOnAFullDiskKeepsTheOldDataFile) {
   TemporaryDirectory directory;
   const fs::path source = directory.path() / "set.qa";
@@ -126,7 +53,9 @@ TEST(SafeWrite, TextOnAFullDiskKeepsTheOldDataFile) {
   writeWholeFile(source, longSet);
   writeWholeFile(target, "the good qatxt.1");
   bytesLeftOnDisk = 4096;
-  const ScopedWriteCalls full(withCall([](WriteCalls& c) { c.write = writeUntilFull; }));
+  FileWriteCalls calls = systemFileWriteCalls();
+  calls.write = writeUntilFull;
+  const ScopedFileWriteCalls full(calls);
   std::vector<std::string> arguments = {"qa98pack", "text", source.string(), "-o", target.string()};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -240,8 +169,8 @@ TEST_P(TextOutputName, IsWrittenWithAWarningWhenTheReaderWouldNotListIt) {
   TemporaryDirectory directory;
   writeWholeFile(directory.path() / "set.qa", "title: ＱＡ\n[question]\nq\n[answer]\na\n");
   const fs::path output = directory.path() / GetParam().name;
-  const test::PackRun run =
-      runPackTool("text " + quotedPath(directory.path() / "set.qa") + " -o " + quotedPath(output));
+  const test::PackRun run = runPackTool("text --quiet " + quotedPath(directory.path() / "set.qa") +
+                                        " -o " + quotedPath(output));
   EXPECT_EQ(run.status, 0);
   const std::string warning = GetParam().warning;
   EXPECT_EQ(run.output, warning.empty() ? "" : output.string() + ": warning: " + warning + "\n");

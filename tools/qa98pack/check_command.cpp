@@ -3,16 +3,23 @@
 #include <filesystem>
 #include <string_view>
 
+#include "authoring/byte_text.h"
+#include "authoring/key_check.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/image_check.h"
-#include "qa98pack/key_check.h"
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkImageFileNamingKeys;
+using authoring::checkTextFileNamingKeys;
+using authoring::countOf;
 
 namespace {
 
@@ -26,7 +33,7 @@ std::string lowerCase(std::string text) {
 
 int runCheckCommand(const Arguments& arguments) {
   std::string problem;
-  const auto parsed = parseArguments(arguments, {"--disk", "--folder"}, {}, problem);
+  const auto parsed = parseArguments(arguments, {"--disk", "--folder"}, {"--quiet"}, problem);
   if (!parsed) return reportBadArguments("check", problem);
   if (parsed->positional.size() > 1) return reportBadArguments("check", "give one directory");
   if (!parsed->positional.empty()) {
@@ -93,7 +100,18 @@ int runCheckCommand(const Arguments& arguments) {
     problems.push_back({shown(imageFile), 0, unreadableReason(directory / imageFile)});
   }
   printDiagnostics(problems);
-  return hasErrors(problems) ? kProblemsFound : kDone;
+  if (hasErrors(problems)) return kProblemsFound;
+  if (!parsed->flags.contains("--quiet")) {
+    const auto warnings = static_cast<std::size_t>(std::count_if(
+        problems.begin(), problems.end(),
+        [](const Diagnostic& problem) { return problem.severity == Severity::warning; }));
+    printOutputLine(
+        "checked " + (parsed->positional.empty() ? "the current directory" : directory.string()) +
+        ": " + countOf(textFiles.size(), "text data file") + " and " + imageFile + ", " +
+        (warnings == 0 ? std::string("no problems")
+                       : "no errors, " + countOf(warnings, "warning")));
+  }
+  return kDone;
 }
 
 }  // namespace qa98::pack

@@ -1,6 +1,7 @@
 #include "qa98pack/data_file_command.h"
 
 #include "qa98pack/argument_parser.h"
+#include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
 
@@ -32,11 +33,10 @@ int runDataFileCommand(const Arguments& arguments, const std::string& command,
   }
   const Overwrite overwrite =
       parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse;
-  Diagnostics refusals = plan.refusals(pathsOf(parsed->positional), overwrite);
-  if (refusals.empty()) refusals = plan.write();
-  diagnostics.insert(diagnostics.end(), refusals.begin(), refusals.end());
+  const Diagnostics outcome = plan.carryOut(pathsOf(parsed->positional), overwrite);
+  diagnostics.insert(diagnostics.end(), outcome.begin(), outcome.end());
   printDiagnostics(diagnostics);
-  return allPlanned && refusals.empty() ? kDone : kProblemsFound;
+  return allPlanned && !hasErrors(outcome) ? kDone : kProblemsFound;
 }
 
 }  // namespace qa98::pack

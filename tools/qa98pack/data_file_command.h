@@ -8,6 +8,7 @@
 
 #include "qa98pack/commands.h"
 #include "qa98pack/data_file_inputs.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/output_plan.h"
 
 namespace qa98::pack {

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "formats/data_directory.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 
 namespace qa98::pack {
+
+using authoring::KeyOption;
+using authoring::KeyOptions;
+using authoring::parseKeyOption;
+using authoring::withOurKeys;
 
 namespace {
 
@@ -18,7 +24,8 @@ bool isImageFileName(const std::string& path) {
 
 }  // namespace
 
-std::optional<KeyOptions> keyOptions(const ParsedArguments& parsed, std::string& problem) {
+std::optional<authoring::KeyOptions> keyOptions(const ParsedArguments& parsed,
+                                                std::string& problem) {
   KeyOptions keys;
   const std::pair<const char*, KeyOption*> options[] = {{"--text-key", &keys.text},
                                                         {"--pattern-key", &keys.pattern}};

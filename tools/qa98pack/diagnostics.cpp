@@ -1,27 +1,11 @@
 #include "qa98pack/diagnostics.h"
 
-#include <algorithm>
-
 #include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
 
-std::string formatDiagnostic(const Diagnostic& diagnostic) {
-  std::string text = diagnostic.file + ": ";
-  if (diagnostic.line > 0) text = diagnostic.file + ":" + std::to_string(diagnostic.line) + ": ";
-  if (diagnostic.severity == Severity::warning) text += "warning: ";
-  if (diagnostic.severity == Severity::note) text += "note: ";
-  return text + diagnostic.message;
-}
-
 void printDiagnostics(const Diagnostics& diagnostics) {
   for (const Diagnostic& diagnostic : diagnostics) printErrorLine(formatDiagnostic(diagnostic));
-}
-
-bool hasErrors(const Diagnostics& diagnostics) {
-  return std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& diagnostic) {
-    return diagnostic.severity == Severity::error;
-  });
 }
 
 }  // namespace qa98::pack

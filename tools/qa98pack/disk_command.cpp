@@ -10,6 +10,7 @@
 #include "common/dos_name.h"
 #include "qa98pack/argument_parser.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/floppy_image.h"
 #include "qa98pack/output_plan.h"
@@ -95,11 +96,10 @@ int runDiskCommand(const Arguments& arguments) {
 
   OutputPlan plan(target.parent_path().empty() ? "." : target.parent_path());
   plan.add(target.filename(), std::move(image), directory.string());
-  Diagnostics refusals =
-      plan.refusals({}, parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse);
-  if (refusals.empty()) refusals = plan.write();
-  printDiagnostics(refusals);
-  return refusals.empty() ? kDone : kProblemsFound;
+  const Diagnostics outcome =
+      plan.carryOut({}, parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse);
+  printDiagnostics(outcome);
+  return hasErrors(outcome) ? kProblemsFound : kDone;
 }
 
 }  // namespace qa98::pack

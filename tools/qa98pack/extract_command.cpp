@@ -7,6 +7,7 @@
 
 #include "common/dos_name.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/image_input.h"
 #include "qa98pack/output_plan.h"
 #include "qa98pack/terminal_text.h"
@@ -100,11 +101,10 @@ int runExtractCommand(const Arguments& arguments) {
         {{set->shown, 0, all ? "no files to extract" : "no data files (qaimg.dat, qatxt.*) here"}});
     return kProblemsFound;
   }
-  Diagnostics refusals = plan.refusals(
+  const Diagnostics outcome = plan.carryOut(
       {image->path}, parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse);
-  if (refusals.empty()) refusals = plan.write();
-  printDiagnostics(refusals);
-  return refusals.empty() ? kDone : kProblemsFound;
+  printDiagnostics(outcome);
+  return hasErrors(outcome) ? kProblemsFound : kDone;
 }
 
 }  // namespace qa98::pack

@@ -1,15 +1,20 @@
 #include "qa98pack/image_check.h"
+#include "qa98pack/diagnostics.h"
 
 #include <algorithm>
 
+#include "authoring/byte_text.h"
+#include "authoring/key_check.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
-#include "qa98pack/byte_text.h"
-#include "qa98pack/key_check.h"
 #include "qa98pack/terminal_text.h"
 #include "volumes/disk_error.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkImageFileNamingKeys;
+using authoring::checkTextFileNamingKeys;
 
 namespace {
 

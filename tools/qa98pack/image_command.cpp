@@ -1,17 +1,25 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "authoring/captions_source.h"
+#include "common/atomic_file.h"
 #include "formats/image_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/captions_source.h"
 #include "qa98pack/commands.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
 #include "qa98pack/portrait_files.h"
 
 namespace qa98::pack {
+
+using authoring::CaptionsSource;
+using authoring::compileCaptions;
 
 namespace {
 
@@ -24,19 +32,56 @@ std::optional<CaptionsSource> readCaptions(const std::string& fileName, Diagnost
   return compileCaptions(*text, fileName, problems);
 }
 
-// The portrait files of a directory by number: "NN.png", "NN.txt" or "NN-name.png/.txt".
-std::map<int, std::vector<std::filesystem::path>> portraitFiles(
-    const std::filesystem::path& directory) {
-  std::map<int, std::vector<std::filesystem::path>> files;
+// The portrait files of a directory by number ("NN.png", "NN.txt" or "NN-name.png/.txt"), and
+// files that look meant as portraits but are not read for their names ("5.png", "05-face.PNG"),
+// each with the name it needs.
+struct PortraitFiles {
+  std::map<int, std::vector<std::filesystem::path>> byNumber;
+  struct Misnamed {
+    std::filesystem::path path;
+    int number;
+    std::string neededName;
+  };
+  std::vector<Misnamed> misnamed;
+};
+
+// "05-face.png" for a name that begins with a portrait's number and ends in .png or .txt in any
+// case; nothing for other names and for the names that are right.
+std::optional<PortraitFiles::Misnamed> misnamedPortrait(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::size_t digits = 0;
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string stem = name.substr(digits, name.size() - digits - extension.size());
+  if (digits == 0 || digits > 3 || (extension != ".png" && extension != ".txt") ||
+      (!stem.empty() && stem[0] != '-')) {
+    return std::nullopt;
+  }
+  const int number = std::stoi(name.substr(0, digits));
+  if (number >= kPatternCount) return std::nullopt;
+  char neededName[16];
+  std::snprintf(neededName, sizeof neededName, "%02d", number);
+  const std::string needed = neededName + stem + extension;
+  if (needed == name) return std::nullopt;
+  return PortraitFiles::Misnamed{path, number, needed};
+}
+
+PortraitFiles portraitFiles(const std::filesystem::path& directory) {
+  PortraitFiles files;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
     const std::string extension = entry.path().extension().string();
     if (name.size() < 3 || !std::isdigit(static_cast<unsigned char>(name[0])) ||
         !std::isdigit(static_cast<unsigned char>(name[1])) || (name[2] != '.' && name[2] != '-') ||
         (extension != ".png" && extension != ".txt")) {
+      if (auto misnamed = misnamedPortrait(entry.path())) {
+        files.misnamed.push_back(std::move(*misnamed));
+      }
       continue;
     }
-    files[(name[0] - '0') * 10 + (name[1] - '0')].push_back(entry.path());
+    files.byNumber[(name[0] - '0') * 10 + (name[1] - '0')].push_back(entry.path());
   }
   return files;
 }
@@ -50,16 +95,30 @@ std::unique_ptr<PortraitSet> readPortraits(const std::filesystem::path& director
     problems.push_back({directory.string(), 0, "not a directory"});
     return nullptr;
   }
-  const auto files = portraitFiles(directory);
+  const PortraitFiles portraitFilesFound = portraitFiles(directory);
+  const auto& files = portraitFilesFound.byNumber;
   auto portraits = std::make_unique<PortraitSet>();
   const std::size_t problemsBefore = problems.size();
+  for (const PortraitFiles::Misnamed& misnamed : portraitFilesFound.misnamed) {
+    if (!files.contains(misnamed.number)) continue;  // named with the missing one below
+    problems.push_back({misnamed.path.string(), 0,
+                        "not read for its name, which would be " + misnamed.neededName +
+                            "; portrait " + misnamed.neededName.substr(0, 2) + " is read from " +
+                            files.at(misnamed.number)[0].filename().string(),
+                        Severity::warning});
+  }
   for (int pattern = 0; pattern < kPatternCount; ++pattern) {
     const auto found = files.find(pattern);
     char number[4];
     std::snprintf(number, sizeof number, "%02d", pattern);
     if (found == files.end()) {
-      problems.push_back({(directory / (std::string(number) + ".png")).string(), 0,
-                          "missing: portrait " + std::string(number) + " is needed"});
+      std::string message = "missing: portrait " + std::string(number) + " is needed";
+      for (const PortraitFiles::Misnamed& misnamed : portraitFilesFound.misnamed) {
+        if (misnamed.number != pattern) continue;
+        message += "; " + misnamed.path.string() + " is not read for its name: call it " +
+                   misnamed.neededName;
+      }
+      problems.push_back({(directory / (std::string(number) + ".png")).string(), 0, message});
       continue;
     }
     if (found->second.size() > 1) {
@@ -125,10 +184,10 @@ int runImageCommand(const Arguments& arguments) {
       return kProblemsFound;
     }
   }
-  std::string reason;
-  if (!writeFileSafely(outputName,
-                       encodeImageFile(captions->captions, *portraits, captions->unread), reason)) {
-    printDiagnostics({{outputName, 0, reason}});
+  const FileWriteResult written = writeFileAtomically(
+      outputName, encodeImageFile(captions->captions, *portraits, captions->unread));
+  if (!written.succeeded()) {
+    printDiagnostics({{outputName, 0, written.reason}});
     return kProblemsFound;
   }
   return kDone;

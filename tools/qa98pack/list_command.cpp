@@ -4,16 +4,23 @@
 
 #include <cstdio>
 
+#include "authoring/byte_text.h"
+#include "authoring/data_keys_detection.h"
 #include "formats/data_directory.h"
 #include "formats/image_format.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/data_keys_detection.h"
 #include "qa98pack/image_input.h"
 #include "qa98pack/terminal_text.h"
 #include "volumes/disk_error.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::findImageTextKey;
+using authoring::findPatternKey;
+using authoring::findTextKey;
+using authoring::hexKey;
+using authoring::KeyFinding;
 
 namespace {
 

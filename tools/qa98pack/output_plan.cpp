@@ -3,7 +3,9 @@
 #include <map>
 #include <set>
 
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/staged_files.h"
 
 namespace qa98::pack {
 
@@ -57,18 +59,27 @@ Diagnostics OutputPlan::refusals(const std::vector<fs::path>& inputs, Overwrite 
   return found;
 }
 
-Diagnostics OutputPlan::write() const {
+Diagnostics OutputPlan::write(Overwrite overwrite) const {
+  std::string reason;
+  const auto staged = StagedFiles::open(directory_, reason);
+  if (!staged) return {{directory_.string(), 0, reason}};
   for (const PlannedFile& file : files_) {
-    const fs::path path = directory_ / file.name;
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    std::string reason;
-    if (error) {
-      return {{path.parent_path().string(), 0, "cannot make the directory: " + error.message()}};
+    const FileWriteResult written = staged->add(file.name, file.bytes);
+    if (!written.succeeded()) {
+      return {{(directory_ / file.name).string(), 0,
+               written.reason + " (nothing in " + directory_.string() + " was changed)"}};
     }
-    if (!writeFileSafely(path, file.bytes, reason)) return {{path.string(), 0, reason}};
   }
+  if (const auto failure = staged->moveIntoPlace(overwrite)) return {*failure};
   return {};
+}
+
+Diagnostics OutputPlan::carryOut(const std::vector<fs::path>& inputs, Overwrite overwrite) const {
+  Diagnostics found = unfinishedFolders(directory_);
+  Diagnostics outcome = refusals(inputs, overwrite);
+  if (outcome.empty()) outcome = write(overwrite);
+  found.insert(found.end(), outcome.begin(), outcome.end());
+  return found;
 }
 
 }  // namespace qa98::pack

@@ -7,11 +7,17 @@
 #include <cstring>
 #include <vector>
 
+#include "authoring/byte_text.h"
+#include "common/atomic_file.h"
 #include "common/png_file.h"
-#include "qa98pack/byte_text.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
+#include "qa98pack/png_image_data.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::countOf;
 
 namespace {
 
@@ -163,9 +169,22 @@ bool readPngRows(MemoryReader& reader, std::uint8_t* rows, DecodedPng& decoded, 
 }
 
 std::optional<DecodedPng> decodePng(std::span<const std::uint8_t> bytes, std::string& message) {
+  DecodedPng decoded;
+  // A size that rules the picture out is named without decoding anything.
+  if (const auto size = pngHeaderSize(bytes);
+      size && (size->width != kPortraitSide || size->height != kPortraitSide)) {
+    decoded.width = size->width;
+    decoded.height = size->height;
+    return decoded;
+  }
+  if (inflatedImageBytes(bytes, kMaxInflatedImageBytes) > kMaxInflatedImageBytes) {
+    message = "its image data inflates to more than " +
+              authoring::countWithCommas(kMaxInflatedImageBytes) +
+              " bytes, more than a 640 x 400 picture needs";
+    return std::nullopt;
+  }
   MemoryReader reader{bytes.data(), bytes.size(), 0, {}};
   std::vector<std::uint8_t> rows(kPortraitSide * kMaxRowBytes);
-  DecodedPng decoded;
   png_color palette[PNG_MAX_PALETTE_LENGTH];
   std::uint8_t alphas[PNG_MAX_PALETTE_LENGTH];
   int paletteSize = 0;
@@ -279,21 +298,46 @@ std::optional<PortraitPixels> decodePortraitPng(std::span<const std::uint8_t> by
                             std::to_string(decoded->paletteSize) + " colours"});
     return std::nullopt;
   }
+  // One line for transparency however many pixels have it; each other pixel off the palette
+  // on a line of its own, the first of them.
+  constexpr authoring::DiagnosticKind kOffPalette{"pixels not in the palette",
+                                                  "--nearest maps them"};
+  const auto firstProblem = static_cast<std::ptrdiff_t>(problems.size());
+  authoring::CappedDiagnostics capped(problems);
   PortraitPixels pixels{};
   bool exact = true;
+  int firstTransparent = -1;
+  int transparentCount = 0;
+  const int opaque = decoded->sixteenBit ? 0xFFFF : 0xFF;
   for (int pixel = 0; pixel < kPortraitPixels; ++pixel) {
     const StoredPixel& stored = decoded->pixels[static_cast<std::size_t>(pixel)];
     int found = exactColour(stored, decoded->sixteenBit);
     if (found < 0 && matching == ColourMatching::exact) {
-      problems.push_back({fileName, 0,
-                          pixelName(pixel) + " is " + hexColour(stored, decoded->sixteenBit) +
-                              ", not a palette colour (--nearest maps it)"});
       exact = false;
+      if (stored.samples[3] != opaque) {
+        if (firstTransparent < 0) firstTransparent = pixel;
+        ++transparentCount;
+      } else if (capped.wouldKeep(kOffPalette, fileName)) {
+        capped.add(kOffPalette,
+                   {fileName, 0,
+                    pixelName(pixel) + " is " + hexColour(stored, decoded->sixteenBit) +
+                        ", not a palette colour (--nearest maps it)"});
+      } else {
+        capped.countMore(kOffPalette, 1, {fileName, 0, ""});
+      }
       continue;
     }
     if (found < 0) found = nearestColour(stored, decoded->sixteenBit);
     pixels[static_cast<std::size_t>(pixel)] = static_cast<std::uint8_t>(found);
   }
+  if (firstTransparent >= 0) {
+    problems.insert(problems.begin() + firstProblem,
+                    {fileName, 0,
+                     "has transparency: qa98's portraits are opaque; flatten it on black (" +
+                         countOf(static_cast<std::size_t>(transparentCount), "pixel") +
+                         " not opaque, the first " + pixelName(firstTransparent) + ")"});
+  }
+  capped.addCountLines();
   if (!exact) return std::nullopt;
   return pixels;
 }
@@ -331,8 +375,7 @@ std::vector<std::uint8_t> portraitRgb(const PortraitPixels& pixels) {
 }  // namespace
 
 bool writePortraitPng(const std::filesystem::path& path, const PortraitPixels& pixels) {
-  std::string reason;
-  return writeFileSafely(path, encodePortraitPng(pixels), reason);
+  return writeFileAtomically(path, encodePortraitPng(pixels)).succeeded();
 }
 
 std::string encodePortraitPng(const PortraitPixels& pixels) {

@@ -1,23 +1,34 @@
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "authoring/byte_text.h"
+#include "authoring/data_check.h"
+#include "authoring/key_check.h"
+#include "authoring/set_source.h"
+#include "authoring/set_source_syntax.h"
+#include "common/atomic_file.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/contact_sheet.h"
-#include "qa98pack/data_check.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
-#include "qa98pack/key_check.h"
 #include "qa98pack/output_plan.h"
 #include "qa98pack/preview_screens.h"
-#include "qa98pack/set_source.h"
-#include "qa98pack/set_source_syntax.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkImageFileNamingKeys;
+using authoring::checkTextFileNamingKeys;
+using authoring::compileSetSource;
+using authoring::kTitleColumns;
+using authoring::TitleColumn;
+using authoring::trimmed;
 
 namespace {
 
@@ -56,7 +67,8 @@ std::optional<std::string> setData(const std::string& name, Diagnostics& problem
     return encodeRawTextLines(*file);
   }
   Diagnostics found = sourceProblems;
-  if (!name.ends_with(".qa") && decodeTextFile(bytesOf(*bytes))) {
+  if (!name.ends_with(".qa") && !authoring::looksLikeSetSource(*bytes) &&
+      decodeTextFile(bytesOf(*bytes))) {
     found = checkTextFileNamingKeys(bytesOf(*bytes), name);
     if (!hasErrors(found)) return bytes;
   }
@@ -120,11 +132,12 @@ int runPreviewCommand(const Arguments& arguments) {
   }
 
   TemporaryDisk disk;
-  std::string reason;
-  if (disk.path().empty() || !writeFileSafely(disk.path() / "qatxt.1", *data, reason) ||
-      !writeFileSafely(disk.path() / kImageFileName, *image, reason)) {
-    printDiagnostics(
-        {{fs::temp_directory_path().string(), 0, "cannot make the machine's disk: " + reason}});
+  FileWriteResult written{ENOENT, "cannot make a temporary directory"};
+  if (!disk.path().empty()) written = writeFileAtomically(disk.path() / "qatxt.1", *data);
+  if (written.succeeded()) written = writeFileAtomically(disk.path() / kImageFileName, *image);
+  if (!written.succeeded()) {
+    printDiagnostics({{fs::temp_directory_path().string(), 0,
+                       "cannot make the machine's disk: " + written.reason}});
     return kProblemsFound;
   }
   const auto lines = decodeTextFile(bytesOf(*data)).value_or(std::vector<std::string>{});
@@ -150,10 +163,9 @@ int runPreviewCommand(const Arguments& arguments) {
   plan.add("sheet.png", drawContactSheet(sheet, trimmedColumn(title, 0), caption), input);
   const Overwrite overwrite =
       parsed->flags.contains("--force") ? Overwrite::replace : Overwrite::refuse;
-  Diagnostics refusals = plan.refusals({input, imageFile}, overwrite);
-  if (refusals.empty()) refusals = plan.write();
-  printDiagnostics(refusals);
-  return refusals.empty() ? kDone : kProblemsFound;
+  const Diagnostics outcome = plan.carryOut({input, imageFile}, overwrite);
+  printDiagnostics(outcome);
+  return hasErrors(outcome) ? kProblemsFound : kDone;
 }
 
 }  // namespace qa98::pack

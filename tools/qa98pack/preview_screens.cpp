@@ -10,6 +10,7 @@
 #include "app/run.h"
 #include "common/cp932.h"
 #include "common/png_file.h"
+#include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
 

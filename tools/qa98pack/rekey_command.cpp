@@ -2,6 +2,7 @@
 
 #include "qa98pack/commands.h"
 #include "qa98pack/data_file_command.h"
+#include "qa98pack/diagnostics.h"
 
 namespace qa98::pack {
 

@@ -1,16 +1,24 @@
 #include <filesystem>
 
+#include "authoring/byte_text.h"
+#include "authoring/data_check.h"
+#include "authoring/set_source.h"
+#include "common/atomic_file.h"
 #include "common/dos_name.h"
 #include "formats/data_directory.h"
 #include "formats/text_format.h"
 #include "qa98pack/argument_parser.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
-#include "qa98pack/data_check.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/file_io.h"
-#include "qa98pack/set_source.h"
+#include "qa98pack/terminal_text.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::checkTextFile;
+using authoring::compileSetSource;
+using authoring::countOf;
 
 namespace {
 
@@ -30,7 +38,7 @@ std::string unlistedReason(const std::string& name) {
 
 int runTextCommand(const Arguments& arguments) {
   std::string problem;
-  const auto parsed = parseArguments(arguments, {"-o", "--output"}, {}, problem);
+  const auto parsed = parseArguments(arguments, {"-o", "--output"}, {"--quiet"}, problem);
   if (!parsed) return reportBadArguments("text", problem);
   if (parsed->positional.size() != 1) return reportBadArguments("text", "give one source file");
   const bool hasShort = parsed->values.contains("-o");
@@ -62,10 +70,14 @@ int runTextCommand(const Arguments& arguments) {
     notes.insert(notes.begin(), {outputName, 0, reason, Severity::warning});
   }
   printDiagnostics(notes);
-  std::string reason;
-  if (!writeFileSafely(outputName, stored, reason)) {
-    printDiagnostics({{outputName, 0, reason}});
+  const FileWriteResult written = writeFileAtomically(outputName, stored);
+  if (!written.succeeded()) {
+    printDiagnostics({{outputName, 0, written.reason}});
     return kProblemsFound;
+  }
+  if (!parsed->flags.contains("--quiet")) {
+    printOutputLine("wrote " + outputName + " from " + sourceName + ": " +
+                    countOf(file->lines.size(), "line") + ", " + countOf(stored.size(), "byte"));
   }
   return kDone;
 }

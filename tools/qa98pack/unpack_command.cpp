@@ -1,14 +1,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "authoring/byte_text.h"
+#include "authoring/unpacking.h"
 #include "common/png_file.h"
-#include "qa98pack/byte_text.h"
 #include "qa98pack/commands.h"
 #include "qa98pack/data_file_command.h"
+#include "qa98pack/diagnostics.h"
 #include "qa98pack/portrait_files.h"
-#include "qa98pack/unpacking.h"
 
 namespace qa98::pack {
+
+using authoring::bytesOf;
+using authoring::unpackImageFile;
+using authoring::unpackTextFile;
 
 namespace {
 

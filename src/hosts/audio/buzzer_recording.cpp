@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/escaped_text.h"
+
 namespace qa98::host {
 
 namespace {
@@ -65,9 +67,10 @@ void BuzzerRecording::flush() {
   if (!writer_.append(pending_)) {
     if (writer_.reachedLimit()) {
       std::fprintf(stderr, "qa98: %s holds all a WAV file can (4 GB); the recording stops here\n",
-                   path_.c_str());
+                   escapedForTerminal(path_).c_str());
     } else {
-      std::fprintf(stderr, "qa98: cannot write %s; the recording stops here\n", path_.c_str());
+      std::fprintf(stderr, "qa98: cannot write %s; the recording stops here\n",
+                   escapedForTerminal(path_).c_str());
     }
   }
   pending_.clear();

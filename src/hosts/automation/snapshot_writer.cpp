@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "common/atomic_file.h"
+#include "common/escaped_text.h"
 #include "common/png_file.h"
 #include "hosts/automation/snapshot_text.h"
 #include "machine/machine.h"
@@ -25,15 +26,12 @@ bool isSnapshotFileName(const std::string& name) {
   return extension == "txt" || extension == "png";
 }
 
+// Whole or not at all, like the picture beside it, and never over a file that is there: the
+// directory held no snapshot when the run began, so one there now is another run's.
 bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  const FileWriteResult written = writeFileAtomically(path, text, Overwrite::refuse);
+  if (!written.succeeded()) error = path.string() + ": " + written.reason;
+  return written.succeeded();
 }
 
 }  // namespace
@@ -76,13 +74,13 @@ bool SnapshotWriter::write(pc98::Machine& machine, std::string& error) {
   machine.composeRgb(
       std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture.data(), pc98::kComposedRgbBytes));
   return writeRgbPng(directory_ / (name + ".png"), picture, pc98::kScreenWidth, pc98::kScreenHeight,
-                     error);
+                     error, Overwrite::refuse);
 }
 
 void SnapshotWriter::writeReportingFirstFailure(pc98::Machine& machine) {
   std::string error;
   if (!write(machine, error) && !failureReported_) {
-    std::fprintf(stderr, "qa98: %s\n", error.c_str());
+    std::fprintf(stderr, "qa98: %s\n", escapedForTerminal(error).c_str());
     failureReported_ = true;
   }
 }
