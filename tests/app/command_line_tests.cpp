@@ -156,7 +156,8 @@ TEST(CommandLine, PathsAndNamesArePrintedEscaped) {
     std::vector<std::string> arguments;
     std::string expected;
   } cases[] = {
-      {{"--dir=missing" + retitle}, "qa98: --dir=missing" + shown + ": no such directory, disk image or archive\n"},
+      {{"--dir=missing" + retitle},
+       "qa98: --dir=missing" + shown + ": no such directory, disk image or archive\n"},
       {{"--" + retitle}, "qa98: unknown option --" + shown + " (qa98 --help lists them)\n"},
       {{"--host=headless", "--snapshot-dir=file/" + retitle},
        "qa98: --snapshot-dir: file/" + shown + " is not a directory and cannot be made one\n"},
