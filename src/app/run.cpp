@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bad_data_note.h"
 #include "app/fatal_message.h"
 #include "app/help_text.h"
 #include "app/host_choice.h"
@@ -40,6 +41,19 @@ int reportBadOption(const std::string& error) {
 std::filesystem::path directoryOf(const std::string& directory, const std::string& folder) {
   const std::filesystem::path path = directory.empty() ? "." : directory;
   return folder.empty() ? path : path / std::filesystem::path(folder).relative_path();
+}
+
+// Where the data files are, for the note after a fatal stop on one of them.
+DataPlace dataPlaceOf(const host::HostOptions& options, const std::string& directory,
+                      const MachineDisk& disk) {
+  if (!disk.isImage) {
+    const std::string shown = directoryOf(directory, options.diskFolder).string();
+    return {shown, true, "qa98pack check " + shellWord(shown)};
+  }
+  std::string command = "qa98pack check " + shellWord(directory);
+  if (options.diskNumber != 0) command += " --disk " + std::to_string(options.diskNumber);
+  if (!options.diskFolder.empty()) command += " --folder " + shellWord(options.diskFolder);
+  return {disk.place, false, command};
 }
 
 // --dir's value, or without it the current directory; an installed qa98 started where there
@@ -103,6 +117,7 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
   }
 
   const bool isImage = disk.isImage;
+  const DataPlace place = dataPlaceOf(options, directory, disk);
   pc98::Machine machine(std::move(disk.volume));
   // --speed shortens the machine's count; hosts then pace virtual time one to one.
   if (options.speed) machine.setCountNanoseconds(pc98::kDefaultCountNanoseconds / *options.speed);
@@ -130,6 +145,10 @@ int runFromCommandLine(int argc, char** argv, const host::WindowSupport* window)
                 : missingDataNote(outcome.fatalMessage, directoryOf(directory, options.diskFolder),
                                   installedSamples());
     printNote(fatalMessageLine(outcome.fatalMessage) + note);
+    if (const std::string bad = badDataNote(outcome.fatalMessage, machine.disk(), place);
+        !bad.empty()) {
+      printNote(bad);
+    }
   }
   return outcome.exitCode;
 }
