@@ -3,31 +3,15 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "common/png_file.h"
+#include "hosts/window/screenshot_file.h"
 #include "hosts/window/window_keys.h"
 
 namespace qa98::host {
-
-namespace {
-
-// "qa98-YYYYMMDD-HHMMSS.png" in the current directory, with "-2", "-3"… when taken.
-std::filesystem::path screenshotPath() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::filesystem::path path = std::string("qa98-") + stamp + ".png";
-  for (int number = 2; std::filesystem::exists(path) && number < 100; ++number) {
-    path = std::string("qa98-") + stamp + "-" + std::to_string(number) + ".png";
-  }
-  return path;
-}
-
-}  // namespace
 
 WindowAdapter::WindowAdapter(const HostOptions& options, std::unique_ptr<PictureWindow> window,
                              std::unique_ptr<SpeakerOutput> speakers)
@@ -145,13 +129,15 @@ void WindowAdapter::saveScreenshot(const pc98::Machine& machine) {
   picture_.resize(pc98::kComposedRgbBytes);
   machine.composeRgb(
       std::span<std::uint8_t, pc98::kComposedRgbBytes>(picture_.data(), pc98::kComposedRgbBytes));
-  const std::filesystem::path path = screenshotPath();
-  std::string error;
-  if (writeRgbPng(path, picture_, pc98::kScreenWidth, pc98::kScreenHeight, error)) {
-    window_->showTitleMessage("saved " + path.string());
-  } else {
-    window_->showTitleMessage("no screenshot: " + error);
+  const std::optional<std::filesystem::path> folder = picturesFolder();
+  if (!folder) {
+    window_->showTitleMessage("no screenshot: no pictures folder and no home directory");
+    return;
   }
+  const SavedScreenshot saved = saveScreenshotPng(
+      *folder, encodeRgbPng(picture_, pc98::kScreenWidth, pc98::kScreenHeight), std::time(nullptr));
+  window_->showTitleMessage(saved.error.empty() ? "saved " + saved.path.string()
+                                                : "no screenshot: " + saved.error);
 }
 
 }  // namespace qa98::host
