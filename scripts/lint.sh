@@ -26,15 +26,20 @@ copy = re.compile(r"/qa98[^/]*_fuzz\.dir/")
 plain = [entry for entry in commands if not copy.search(entry.get("output", entry["command"]))]
 json.dump(plain, open("build/lint/compile_commands.json", "w"))
 PYTHON
-mapfile -t checked < <(find src tools bench fuzz -name '*.cpp' | sort)
-# What only the web page's build compiles (it speaks to the browser), which the sanitizer
-# build never compiles, is checked with that build's compile commands and emscripten's own
-# flags, once `make web` has made them.
+mapfile -t checked < <(find src tools tests bench fuzz -name '*.cpp' | sort)
+# What the sanitizer build never compiles is checked with the build that does: the window's
+# tests (the X11 and audio libraries leak, so only the build without sanitizers has them) with
+# that build's compile commands, and what only the web page's build compiles (it speaks to the
+# browser) with that build's and emscripten's own flags, once `make web` has made them.
 native=()
+unsanitized=()
 web=()
 for file in "${checked[@]}"; do
   if grep -q "\"file\": \"$PWD/$file\"" build/sanitize/compile_commands.json; then
     native+=("$file")
+  elif [ -f build/default/compile_commands.json ] &&
+    grep -q "\"file\": \"$PWD/$file\"" build/default/compile_commands.json; then
+    unsanitized+=("$file")
   else
     web+=("$file")
   fi
@@ -42,6 +47,11 @@ done
 echo "clang-tidy: ${#native[@]} files"
 printf '%s\n' "${native[@]}" |
   xargs -P "$(nproc)" -n 4 clang-tidy -p build/lint --quiet 2>/dev/null
+if [ "${#unsanitized[@]}" -gt 0 ]; then
+  echo "clang-tidy: ${#unsanitized[@]} files of the build without sanitizers"
+  printf '%s\n' "${unsanitized[@]}" |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p build/default --quiet 2>/dev/null
+fi
 if [ "${#web[@]}" -gt 0 ]; then
   if [ -f build/web-build/compile_commands.json ]; then
     echo "clang-tidy: ${#web[@]} files of the web page"

@@ -47,6 +47,13 @@ TEST(HostileDisk, AHugeSparseFileNeverHoldsTheRunAndSigtermEndsIt) {
                     {{}, {"DISPLAY", "WAYLAND_DISPLAY"}}, directory.path() / "out.txt",
                     directory.path() / "err.txt");
   ASSERT_TRUE(qa98.started());
+  // The signal is meant for the run, not for a process still starting (a loaded machine and the
+  // sanitizers can take longer than a moment): the trace is made once the signals are held.
+  const std::filesystem::path tracePath = directory.path() / "trace.txt";
+  for (int wait = 0; wait < 200 && !std::filesystem::exists(tracePath); ++wait) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(std::filesystem::exists(tracePath)) << "the run did not begin within 10 s";
   std::this_thread::sleep_for(milliseconds(300));
   qa98.sendSignal(SIGTERM);
   const std::optional<int> status = qa98.waitForExit(milliseconds(1000));
