@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct BadDataCase {
   const char* name;
   const char* file;
-  std::string (*spoil)(std::string bytes);
+  std::string (*spoil)(const std::string& bytes);
   const char* keys;
   const char* kindSaid;
   const char* problemSaid;
@@ -57,19 +57,20 @@ TEST_P(BadDataNote, NamesTheFileItsProblemAndTheCheckThatTellsMore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataNote,
-    testing::Values(BadDataCase{"TextWithoutALineEnd", "qatxt.1",
-                                [](std::string) { return std::string("\x82\x60\x82\x60", 4); },
-                                "--keys=ret", "a text data file",
-                                "line 1: the file has no line end"},
-                    BadDataCase{"TextOfAnotherKey", "qatxt.1",
-                                [](std::string bytes) {
-                                  for (char& byte : bytes) byte = static_cast<char>(byte + 1);
-                                  return bytes;
-                                },
-                                "--keys=ret", "a text data file", "0x"},
-                    BadDataCase{"ImageCutShort", "qaimg.dat",
-                                [](std::string bytes) { return bytes.substr(0, 100); },
-                                "--keys=ret", "an image data file", "the pattern data is "}),
+    testing::Values(
+        BadDataCase{"TextWithoutALineEnd", "qatxt.1",
+                    [](const std::string&) { return std::string("\x82\x60\x82\x60", 4); },
+                    "--keys=ret", "a text data file", "line 1: the file has no line end"},
+        BadDataCase{"TextOfAnotherKey", "qatxt.1",
+                    [](const std::string& bytes) {
+                      std::string shifted = bytes;
+                      for (char& byte : shifted) byte = static_cast<char>(byte + 1);
+                      return shifted;
+                    },
+                    "--keys=ret", "a text data file", "0x"},
+        BadDataCase{"ImageCutShort", "qaimg.dat",
+                    [](const std::string& bytes) { return bytes.substr(0, 100); }, "--keys=ret",
+                    "an image data file", "the pattern data is "}),
     [](const testing::TestParamInfo<BadDataCase>& info) { return std::string(info.param.name); });
 
 TEST(ShellWord, QuotesOnlyWhatTheShellWouldSplitOrExpand) {

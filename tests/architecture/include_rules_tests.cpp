@@ -56,6 +56,7 @@ TEST(Layers, AForbiddenIncludeInASmallTreeIsNamedWithItsLine) {
 
   const std::vector<IncludeViolation> found = findIncludeViolations(root);
   std::vector<std::string> described;
+  described.reserve(found.size());
   for (const IncludeViolation& violation : found) described.push_back(describe(violation));
   EXPECT_EQ(described,
             (std::vector<std::string>{

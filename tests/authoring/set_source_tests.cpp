@@ -85,6 +85,8 @@ TEST(SetSource, ReportsEveryProblemWithItsLineInOneRun) {
       "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉ\n");  // 20
   EXPECT_EQ(problems,
             (std::vector<std::string>{
+                // A message too long for a line is two literals joined, not a missing comma.
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                 "set.qa:1: the title must begin with a full-width character or a half-width "
                 "katakana (a first byte of 0x81 or above)",
                 "set.qa:2: subtitle: is 40 bytes in Shift-JIS; its column holds 39",
@@ -223,6 +225,8 @@ TEST(SetSource, EscapeMistakesAndBytesNoLineCanHold) {
                 "set.qa:8: a LF would end the line there",
                 "set.qa:8: a NUL byte would end the text of the line for the reader",
                 "set.qa:9: a line beginning with \"/\" would be read as the separator line",
+                // A message too long for a line is two literals joined, not a missing comma.
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                 "set.qa:12: an empty line would end the answer here: leave it out, or write a "
                 "space for a blank row"}));
 }

@@ -171,6 +171,7 @@ TEST(AtomicFile, OfWritersRacingForOneNameThatMustNotReplaceExactlyOneWins) {
   std::atomic<int> written = 0;
   std::atomic<int> refused = 0;
   std::vector<std::thread> writers;
+  writers.reserve(kWriters);
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([&, writer] {
       const FileWriteResult result = writeFileAtomically(

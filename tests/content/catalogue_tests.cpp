@@ -20,6 +20,7 @@ using CatalogueTest = test::ContentTest;
 
 std::vector<std::string> catalogueNames() {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(gCatalogue.count));
   for (int index = 0; index < gCatalogue.count; ++index)
     names.emplace_back(gCatalogue.names[index]);
   return names;

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TextHugeSparseFile", "text", "qatxt.1", "(sparse)", kBadTextDataMessage, 2},
         FailureCase{"TitleHugeSparseFile", "title", "qatxt.1", "(sparse)", kBadTextDataMessage, 1},
         FailureCase{"ImageCaptionRunsPast64KiB", "image", "qaimg.dat",
-                    std::string(65537, 'x') + std::string("\r\n\0Q\r\n\0A\r\n\0", 12) +
+                    std::string(65537, 'x') + std::string("\r\n\0Q\r\n\0A\r\n\0\0", 12) +
                         std::string(kPatternBankBytes, 'p'),
                     kPatternLoadMessage, 1},
         FailureCase{"ImageHugeSparseFile", "image", "qaimg.dat", "(sparse)", kPatternLoadMessage,

@@ -27,6 +27,7 @@ void loadTable(const std::vector<std::string>& lines) {
 
 std::vector<std::string> tableLines() {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(gLineTable.lineCount));
   for (int index = 0; index < gLineTable.lineCount; ++index) {
     lines.emplace_back(gLineTable.lines[index]);
   }

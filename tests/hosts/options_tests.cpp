@@ -10,6 +10,7 @@ namespace {
 qa98::host::CommandLine split(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "qa98");
   std::vector<const char*> argv;
+  argv.reserve(arguments.size());
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   return qa98::host::splitCommandLine(static_cast<int>(argv.size()), argv.data());
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "support/argument_vector.h"
 #include "support/test_support.h"
 
 namespace qa98::test {
@@ -32,9 +33,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::filesystem::path& errorFile, int passedDescriptor) {
   // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
   std::vector<std::string> arguments = command;
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argumentVector(arguments);
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string entry(*variable);
@@ -43,10 +42,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
                          environment.removed.end();
     if (!removed && !environment.set.contains(name)) variables.push_back(entry);
   }
-  for (const auto& [name, value] : environment.set) variables.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  for (const auto& [name, value] : environment.set) {
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    variables.push_back(std::move(entry));
+  }
+  std::vector<char*> envp = argumentVector(variables);
   const std::string directoryText = directory.string();
   const std::string outputText = outputFile.string();
   const std::string errorText = errorFile.string();

@@ -61,6 +61,7 @@ std::string writePng(const PngRecipe& recipe) {
                recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colours;
+  colours.reserve(static_cast<std::size_t>(recipe.paletteSize));
   for (int index = 0; index < recipe.paletteSize; ++index) {
     colours.push_back({static_cast<png_byte>(kLevels[index][0] * 17),
                        static_cast<png_byte>(kLevels[index][1] * 17),
@@ -92,6 +93,7 @@ std::string writePng(const PngRecipe& recipe) {
     }
   }
   std::vector<png_bytep> pointers;
+  pointers.reserve(rows.size());
   for (auto& row : rows) pointers.push_back(row.data());
   png_write_image(png, pointers.data());
   png_write_end(png, nullptr);

@@ -9,6 +9,7 @@
 
 #include "app/run.h"
 #include "qa98pack/cli.h"
+#include "support/argument_vector.h"
 #include "support/headless_run.h"
 #include "support/image_compare.h"
 #include "support/pack_run.h"
@@ -40,9 +41,8 @@ RgbImage readImage(const fs::path& path) {
 }
 
 int runInProcess(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  return runPackCommand(static_cast<int>(argv.size()), argv.data());
+  std::vector<char*> argv = qa98::test::argumentVector(arguments);
+  return runPackCommand(qa98::test::argumentCount(argv), argv.data());
 }
 
 TEST(Preview, ShowsEachScreenOfASetOnceInReadingOrderAsQa98ShowsIt) {

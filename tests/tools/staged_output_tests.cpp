@@ -18,6 +18,7 @@
 #include "common/atomic_file.h"
 #include "qa98pack/cli.h"
 #include "qa98pack/staged_files.h"
+#include "support/argument_vector.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -66,10 +67,9 @@ int unpackInProcess(const fs::path& output, bool force) {
       "qa98pack", "unpack",       (samples / "qatxt.1").string(), (samples / "qaimg.dat").string(),
       "-o",       output.string()};
   if (force) arguments.emplace_back("--force");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::vector<char*> argv = qa98::test::argumentVector(arguments);
   testing::internal::CaptureStderr();
-  const int status = runPackCommand(static_cast<int>(argv.size()), argv.data());
+  const int status = runPackCommand(qa98::test::argumentCount(argv), argv.data());
   lastOutput = testing::internal::GetCapturedStderr();
   return status;
 }

@@ -17,6 +17,7 @@
 #include "formats/image_format.h"
 #include "formats/text_format.h"
 #include "qa98pack/cli.h"
+#include "support/argument_vector.h"
 #include "support/pack_run.h"
 #include "support/test_support.h"
 
@@ -57,10 +58,9 @@ TEST(SafeWrite, TextOnAFullDiskKeepsTheOldDataFile) {
   calls.write = writeUntilFull;
   const ScopedFileWriteCalls full(calls);
   std::vector<std::string> arguments = {"qa98pack", "text", source.string(), "-o", target.string()};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::vector<char*> argv = qa98::test::argumentVector(arguments);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(runPackCommand(static_cast<int>(argv.size()), argv.data()), 1);
+  EXPECT_EQ(runPackCommand(qa98::test::argumentCount(argv), argv.data()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             target.string() + ": cannot write the file: No space left on device\n");
   EXPECT_EQ(readWholeFile(target), "the good qatxt.1");

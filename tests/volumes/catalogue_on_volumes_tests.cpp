@@ -33,6 +33,7 @@ std::ostream& operator<<(std::ostream& out, const SearchCase& search) {
 
 std::vector<std::string> numbered(int count) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count));
   for (int index = 0; index < count; ++index) names.push_back("QATXT." + std::to_string(index));
   return names;
 }

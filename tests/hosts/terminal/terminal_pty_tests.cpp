@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/argument_vector.h"
 #include "support/fixture_data.h"
 #include "support/test_support.h"
 
@@ -39,9 +40,7 @@ class TerminalJob {
     const std::string binary = QA98_BINARY;
     const std::string where = directory.string();
     options.insert(options.begin(), {binary, "--host=terminal"});
-    std::vector<char*> argv;
-    for (std::string& option : options) argv.push_back(option.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = qa98::test::argumentVector(options);
     keeper_ = forkpty(&master_, nullptr, nullptr, &size);
     if (keeper_ == 0) {
       close(report[0]);
