@@ -10,8 +10,8 @@
 #include "content/text_file.h"
 #include "formats/text_format.h"
 #include "hosts/automation/snapshot_writer.h"
-#include "support/fake_clock.h"
 #include "program_base/program_exit.h"
+#include "support/fake_clock.h"
 #include "support/machine_fixture.h"
 #include "support/test_support.h"
 
